@@ -1,0 +1,56 @@
+# Common compile settings shared by every target of the project.
+add_library(quillon_options INTERFACE)
+target_compile_options(quillon_options INTERFACE -Wall -Wextra -Wpedantic)
+target_include_directories(quillon_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(QUILLON_WERROR)
+  target_compile_options(quillon_options INTERFACE -Werror)
+endif()
+if(QUILLON_SANITIZE)
+  target_compile_options(quillon_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quillon_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+set(QUILLON_MODULES "" CACHE INTERNAL "")
+
+
+# quillon_module(NAME [DEPS module...] [QT target...] [LIBS target...])
+# Builds src/NAME/*.cpp into the static library quillon_NAME. A folder with no
+# sources yet becomes an interface library, so later modules can still name it.
+function(quillon_module name)
+  cmake_parse_arguments(M "" "" "DEPS;QT;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.h)
+  set(target quillon_${name})
+  foreach(dep IN LISTS M_DEPS)
+    if(NOT dep IN_LIST QUILLON_MODULES)
+      message(FATAL_ERROR "Module ${name} depends on ${dep}, which is not declared before it")
+    endif()
+  endforeach()
+  list(TRANSFORM M_DEPS PREPEND quillon_ OUTPUT_VARIABLE dep_targets)
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_link_libraries(${target} PUBLIC quillon_options ${dep_targets} ${M_QT} ${M_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE quillon_options ${dep_targets} ${M_QT} ${M_LIBS})
+  endif()
+  # Remember everything this module may include, for the layering check.
+  set(closure ${M_DEPS})
+  foreach(dep IN LISTS M_DEPS)
+    list(APPEND closure ${QUILLON_REACH_${dep}})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set(QUILLON_REACH_${name} ${closure} CACHE INTERNAL "")
+  set(QUILLON_MODULES ${QUILLON_MODULES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# Writes one line per module, "name: allowed modules...", for scripts/check_layering.sh.
+function(quillon_write_layering file)
+  set(text "")
+  foreach(m IN LISTS QUILLON_MODULES)
+    string(REPLACE ";" " " reach "${QUILLON_REACH_${m}}")
+    string(APPEND text "${m}: ${reach}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()

@@ -1,0 +1,167 @@
+#include "instrument/notenames.h"
+
+#include <array>
+
+unsigned char TextNotationSystem = txEnglish;
+
+namespace {
+
+using NameRow = std::array<const char*, 12>;
+
+// Six text systems, each with its flat row first and its sharp row second.
+constexpr std::array<NameRow, 12> NoteNameTable = {{
+    {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"},
+    {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"},
+    {"Do", "Reb", "Re", "Mib", "Mi", "Fa", "Solb", "Sol", "Lab", "La", "Sib", "Si"},
+    {"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"},
+    {"Ut", "Reb", "Re", "Mib", "Mi", "Fa", "Solb", "Sol", "Lab", "La", "Sib", "Si"},
+    {"Ut", "Ut#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"},
+    {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Hb", "H"},
+    {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "H"},
+    {"I", "bII", "II", "bIII", "III", "IV", "bV", "V", "bVI", "VI", "bVII", "VII"},
+    {"I", "I#", "II", "II#", "III", "IV", "IV#", "V", "V#", "VI", "VI#", "VII"},
+    {"R", "m2", "M2", "m3", "M3", "P4", "b5", "P5", "m6", "M6", "m7", "M7"},
+    {"R", "m2", "M2", "m3", "M3", "P4", "b5", "P5", "m6", "M6", "m7", "M7"},
+}};
+
+constexpr const char* DegreeNumerals[7] = {"I", "II", "III", "IV", "V", "VI", "VII"};
+
+// Sheet column of each pitch class: flat spelling, then sharp spelling.
+constexpr int FlatColumn[12] = {0, 2, 3, 5, 6, 7, 9, 10, 12, 13, 15, 16};
+constexpr int SharpColumn[12] = {0, 1, 3, 4, 6, 7, 8, 10, 11, 13, 14, 16};
+
+int selectedStyle = gsNoteNames;
+bool fixedMask = false;
+TRect maskCell;
+
+TRect cellAt(int column, int row)
+{
+    const int left = column * (GlyphCellSize + 1) + 1;
+    const int top = row * (GlyphCellSize + 1) + 1;
+    return {left, top, left + GlyphCellSize, top + GlyphCellSize};
+}
+
+}  // namespace
+
+int PitchClassOf(int note)
+{
+    return ((note % 12) + 12) % 12;
+}
+
+bool IsAccidental(int note)
+{
+    switch (PitchClassOf(note)) {
+    case 1: case 3: case 6: case 8: case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string NoteName(int note, bool sharp)
+{
+    const int system = TextNotationSystem <= txIntervals ? int(TextNotationSystem) : int(txEnglish);
+    return NoteNameTable[system * 2 + (sharp ? 1 : 0)][PitchClassOf(note)];
+}
+
+std::string WidestNameSample()
+{
+    return (TextNotationSystem == txItalian || TextNotationSystem == txFrench) ? "Sol#" : "E#";
+}
+
+std::string NoteLabelText(int code)
+{
+    const int k = (((code - 28) % 24) + 24) % 24;
+    return NoteName(k, k > 11);
+}
+
+std::string DegreeLabelText(int code)
+{
+    if (code >= 113 && code <= 116)
+        return "B";
+    if (code < 118 || code > 212)
+        return "";
+    const int degree = (code - 118) % 8;
+    return degree < 7 ? DegreeNumerals[degree] : "";
+}
+
+std::string FingerLabelText(int code)
+{
+    if (code < 213 || code > 239)
+        return " ";
+    const int k = (code - 213) % 7;
+    if (k <= 4)
+        return std::string(1, static_cast<char>('0' + k));
+    return k == 5 ? "T" : " ";
+}
+
+int ValidGlyphNotation(int stored)
+{
+    return (stored >= gnEnglish && stored <= gnFrench) ? stored : gnEnglish;
+}
+
+TRect GlyphCell(int pitchClass, bool sharp, int system)
+{
+    const int pc = PitchClassOf(pitchClass);
+    int column = sharp ? SharpColumn[pc] : FlatColumn[pc];
+    if (system == gnGerman && column > 14)
+        column += 1;  // B-flat shows "B", B shows "H"
+    if (system == gnFrench && column < 2)
+        column += 17;  // C and C# are "Ut" and "Ut#" at the end of the syllable row
+    int row = 0;
+    if (system == gnItalian || system == gnFrench)
+        row = 1;
+    else if (system == gnDegrees)
+        row = 2;
+    return cellAt(column, row);
+}
+
+void SelectGlyphs(int style)
+{
+    selectedStyle = style;
+    fixedMask = style == gsRoundDots || style == gsSquareDots;
+    if (style == gsRoundDots) {
+        maskCell = cellAt(18, 0);
+    } else if (style == gsSquareDots) {
+        // The square mask's top edge sits one pixel higher than a cell's.
+        const int left = 18 * (GlyphCellSize + 1) + 1;
+        const int top = 2 * (GlyphCellSize + 1);
+        maskCell = {left, top, left + GlyphCellSize, top + GlyphCellSize};
+    } else {
+        maskCell = {};
+    }
+}
+
+int SelectedGlyphStyle()
+{
+    return selectedStyle;
+}
+
+bool HasFixedGlyphMask()
+{
+    return fixedMask;
+}
+
+TRect GlyphMaskCell()
+{
+    return maskCell;
+}
+
+GlyphChoice ChooseGlyph(int code, int system)
+{
+    GlyphChoice choice;
+    choice.system = ValidGlyphNotation(system);
+    if ((code >= 28 && code <= 39) || (code >= 52 && code <= 63)) {
+        choice.pitchClass = (code - 28) % 12;
+    } else if ((code >= 40 && code <= 51) || (code >= 64 && code <= 75)) {
+        choice.pitchClass = (code - 40) % 12;
+        choice.sharp = true;
+    } else if (code >= 117 && code <= 124) {
+        choice.pitchClass = MajorDegreeOffsets[(code - 117) % 7];
+        choice.system = gnDegrees;
+    }
+    choice.glyph = GlyphCell(choice.pitchClass, choice.sharp, choice.system);
+    choice.maskFromOutline = !fixedMask;
+    choice.mask = fixedMask ? maskCell : choice.glyph;
+    return choice;
+}

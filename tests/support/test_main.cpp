@@ -1,0 +1,27 @@
+// Shared main of every test program: a private QUILLON_HOME per process and
+// the offscreen Qt platform; programs that test widgets get a QApplication.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifdef QUILLON_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("QUILLON_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    TestApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
