@@ -67,7 +67,9 @@ bool FlushErrorLog()
         LogError(-1, "Write log file");
         return false;
     }
-    log.text = text;
+    // The lines are in the file now; keeping them in memory would write them
+    // a second time at the next flush (start-up failure, then shutdown).
+    log.text.clear();
     return true;
 }
 

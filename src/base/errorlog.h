@@ -7,7 +7,8 @@
 // more than 16000 characters) when the log is flushed.
 
 void LogError(int code, const std::string& label);
-// Writes the in-memory log in front of the file's old content; false on failure.
+// Writes the in-memory log in front of the file's old content and empties it;
+// false on failure (the lines stay, with a "Write log file" line added).
 bool FlushErrorLog();
 int ErrorLogLineCount();
 // The in-memory log, lines separated by "\r\n".

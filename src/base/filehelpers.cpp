@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 std::string& helperErrors()
@@ -19,6 +21,27 @@ void addHelperError(const std::string& line)
     if (!errors.empty())
         errors += "\r\n";
     errors += line;
+}
+
+// Set by FailNextWriteForTesting: how many bytes the next write gets out
+// before it fails; negative when no failure is planned.
+long long& plannedWriteFailure()
+{
+    static long long bytes = -1;
+    return bytes;
+}
+
+bool writeAll(QSaveFile& file, const std::string& text)
+{
+    long long& planned = plannedWriteFailure();
+    if (planned >= 0) {
+        const auto partial = std::min(static_cast<size_t>(planned), text.size());
+        planned = -1;
+        file.write(text.data(), static_cast<qint64>(partial));
+        file.flush();
+        return false;
+    }
+    return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
 }
 
 QString qPath(const std::string& path)
@@ -55,14 +78,18 @@ bool WriteStringToFile(const std::string& text, const std::string& path)
         return false;
     QSaveFile file(qPath(path));
     bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    ok = ok && writeAll(file, text);
     ok = ok && file.commit();
     if (!ok) {
         file.cancelWriting();
         addHelperError("Cannot write string to file " + path);
     }
     return ok;
+}
+
+void FailNextWriteForTesting(size_t bytesBeforeFailure)
+{
+    plannedWriteFailure() = static_cast<long long>(bytesBeforeFailure);
 }
 
 void ListFiles(const std::string& dir, const std::string& masks, bool withPath,

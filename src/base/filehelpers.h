@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ bool ReadFileToString(const std::string& path, std::string& text);
 // old one, so a failure never leaves a half-written file. Refused for an
 // empty path or one holding "?", "*", or both "/" and "\".
 bool WriteStringToFile(const std::string& text, const std::string& path);
+
+// Tests only: the next WriteStringToFile writes `bytesBeforeFailure` bytes
+// (at most the whole text) to its temporary file and then fails as a full
+// disk would. One-shot.
+void FailNextWriteForTesting(size_t bytesBeforeFailure);
 
 // Names of the files (not directories) in `dir` matching one of the
 // ";"-separated masks ("*.*" matches all), sorted; with the directory in
