@@ -41,7 +41,7 @@ std::string formatLine(int code, const std::string& label)
     return std::string(field) + " : " + label;
 }
 
-}  // namespace
+} // namespace
 
 void LogError(int code, const std::string& label)
 {

@@ -49,7 +49,7 @@ QString qPath(const std::string& path)
     return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
 }
 
-}  // namespace
+} // namespace
 
 bool ReadFileToString(const std::string& path, std::string& text)
 {
@@ -72,8 +72,7 @@ bool ReadFileToString(const std::string& path, std::string& text)
 
 bool WriteStringToFile(const std::string& text, const std::string& path)
 {
-    const bool mixedSeparators =
-        path.find('/') != std::string::npos && path.find('\\') != std::string::npos;
+    const bool mixedSeparators = path.find('/') != std::string::npos && path.find('\\') != std::string::npos;
     if (path.empty() || path.find_first_of("?*") != std::string::npos || mixedSeparators)
         return false;
     QSaveFile file(qPath(path));

@@ -1,0 +1,85 @@
+#include "base/useroptions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace UserOptions {
+
+namespace {
+
+struct Range {
+    int min;
+    int max;
+    int defaultValue;
+};
+
+Range rangeOf(const IntOptionSpec& spec, const Bounds& bounds)
+{
+    switch (spec.clamp) {
+    case Clamp::InstrumentStrings:
+        return {bounds.firstString, bounds.lastString, bounds.lastString};
+    case Clamp::MidiDevices:
+        return {0, bounds.midiDeviceCount < 0 ? std::numeric_limits<int>::max() : bounds.midiDeviceCount,
+                spec.defaultValue};
+    default:
+        return {spec.min, spec.max, spec.defaultValue};
+    }
+}
+
+int withinRange(const Range& range, int value)
+{
+    return value < range.min || value > range.max ? range.defaultValue : value;
+}
+
+} // namespace
+
+std::string IntOptionName(int number)
+{
+    return "~i" + std::to_string(number);
+}
+
+std::string BoolOptionName(int number)
+{
+    return "~b" + std::to_string(number);
+}
+
+std::string StringOptionName(int number)
+{
+    return "~s" + std::to_string(number);
+}
+
+const IntOptionSpec* FindIntOption(int number)
+{
+    if (number < 0 || number >= static_cast<int>(IntOptionTable.size()))
+        return nullptr;
+    return &IntOptionTable[static_cast<size_t>(number)];
+}
+
+int IntOptionDefault(int number, const Bounds& bounds)
+{
+    const IntOptionSpec* spec = FindIntOption(number);
+    return spec ? rangeOf(*spec, bounds).defaultValue : 0;
+}
+
+int ClampIntOption(int number, int value, const Bounds& bounds)
+{
+    const IntOptionSpec* spec = FindIntOption(number);
+    if (!spec || spec->clamp == Clamp::None || spec->clamp == Clamp::AtUse)
+        return value;
+    return withinRange(rangeOf(*spec, bounds), value);
+}
+
+int IntOptionForUse(int number, int value, const Bounds& bounds)
+{
+    const IntOptionSpec* spec = FindIntOption(number);
+    if (!spec || spec->clamp == Clamp::None)
+        return value;
+    return withinRange(rangeOf(*spec, bounds), value);
+}
+
+bool IsInvertedFlag(int number)
+{
+    return std::find(InvertedFlags.begin(), InvertedFlags.end(), number) != InvertedFlags.end();
+}
+
+} // namespace UserOptions

@@ -1,0 +1,106 @@
+// quillon-tool coll, run as a user would run it, on files in a temporary folder.
+#include "content/filecoll.h"
+
+#include "support/testenv.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quillon::test;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CollToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The tool is built beside the tests (tools/ next to tests/ in the build tree).
+        tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/quillon-tool");
+        if (!QFileInfo(tool).isExecutable())
+            GTEST_SKIP() << "quillon-tool is not built";
+        dir = freshDir("colltool");
+    }
+
+    RunResult run(const QStringList& args, const std::string& input = {})
+    {
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(dir.string()));
+        process.start(tool, QStringList{QStringLiteral("coll")} + args);
+        EXPECT_TRUE(process.waitForStarted());
+        process.write(input.data(), static_cast<qint64>(input.size()));
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+                process.readAllStandardError().toStdString()};
+    }
+
+    QString tool;
+    std::filesystem::path dir;
+};
+
+TEST_F(CollToolTest, CreateListAddAndExtract)
+{
+    writeFile(dir / "page.htm", "<p>one</p>");
+    writeFile(dir / "pic.bmp", std::string(3000, 'x'));
+
+    ASSERT_EQ(run({"create", "c.blob", "--mess-name", "page.htm", "pic.bmp"}).exitCode, 0);
+    TFileColl coll;
+    ASSERT_TRUE(coll.LoadFromBlobFile((dir / "c.blob").string()));
+    ASSERT_EQ(coll.Count(), 2);
+    const TFileCont* page = coll.Entry(0);
+
+    const RunResult list = run({"list", "c.blob"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "PAGE.HTM\t10\t" + std::to_string(page->CompressedSize) + "\t0x300\nPIC.BMP\t3000\t" +
+                            std::to_string(coll.Entry(1)->CompressedSize) + "\t0x300\n");
+
+    // A stored name: answering no (or nothing) keeps it, --yes replaces it.
+    writeFile(dir / "page.htm", "<p>two</p>");
+    EXPECT_EQ(run({"add", "c.blob", "page.htm"}, "n\n").exitCode, 0);
+    EXPECT_EQ(run({"extract", "c.blob", "page.htm", "out1.htm"}).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "out1.htm"), "<p>one</p>");
+    const RunResult replaced = run({"add", "c.blob", "page.htm", "--yes"});
+    EXPECT_EQ(replaced.exitCode, 0);
+    EXPECT_EQ(run({"extract", "c.blob", "PAGE.HTM", "out2.htm"}).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "out2.htm"), "<p>two</p>");
+}
+
+TEST_F(CollToolTest, BadArgumentsAndFilesFailWithAMessage)
+{
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "junk.blob", "junk");
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{}, 2},
+        {{"frobnicate"}, 2},
+        {{"create", "x.blob"}, 2},
+        {{"create", "x.blob", "--fast", "a.txt"}, 2},
+        {{"create", "x.blob", "missing.txt"}, 1},
+        {{"list"}, 2},
+        {{"list", "missing.blob"}, 1},
+        {{"list", "junk.blob"}, 1},
+        {{"extract", "junk.blob", "a.txt", "o"}, 1},
+        {{"add", "x.blob", "missing.txt"}, 1},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_NE(result.err.find("quillon-tool coll: "), std::string::npos)
+            << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.blob"));
+    EXPECT_EQ(readFile(dir / "junk.blob"), "junk");
+}
+
+} // namespace
