@@ -44,6 +44,9 @@ seed_corpus() {
     fuzz_settingsfile)
       printf 'Alignment=u%%04BNOR*\r\nFSL_SAVED~fmVtrMain=1\r\nFSL~fmVtrMain=-20\r\nFSW~fmVtrMain=3000\r\nFSX~fmVtrMain=0\r\n' \
         >"$corpus/seed.init" ;;
+    fuzz_itemrecord)
+      # An empty user profile record.
+      printf '\x10\x02\xba\xba\x05\x00\x00\x00TUserTPF0\x05TUser\x00\x00\x00' >"$corpus/seed.dat" ;;
   esac
 }
 
