@@ -1,0 +1,69 @@
+#include "controls/sliderlayout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+int RoundedMulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const std::int64_t product = static_cast<std::int64_t>(a) * b;
+    const bool negative = (product < 0) != (c < 0);
+    const std::int64_t num = product < 0 ? -product : product;
+    const std::int64_t den = c < 0 ? -static_cast<std::int64_t>(c) : c;
+    const std::int64_t q = (num + den / 2) / den;
+    return static_cast<int>(negative ? -q : q);
+}
+
+int SliderMin(const SliderMetrics& m)
+{
+    return std::min(m.posTop, m.posBottom);
+}
+
+int SliderMax(const SliderMetrics& m)
+{
+    return std::max(m.posTop, m.posBottom);
+}
+
+int SliderClamp(const SliderMetrics& m, int value)
+{
+    return std::clamp(value, SliderMin(m), SliderMax(m));
+}
+
+int SliderTravelTop(const SliderMetrics& m)
+{
+    return m.dy;
+}
+
+int SliderTravelBottom(const SliderMetrics& m)
+{
+    return std::max(m.dy, m.clientHeight - m.knobHeight - m.dy);
+}
+
+int SliderKnobTop(const SliderMetrics& m, int position)
+{
+    const int lo = SliderMin(m);
+    const int hi = SliderMax(m);
+    if (hi == lo)
+        return m.dy;
+    const int v = m.posTop >= m.posBottom ? m.posTop + m.posBottom - position : position;
+    const int travel = std::max(0, m.clientHeight - 2 * m.dy - m.knobHeight);
+    return RoundedMulDiv(travel, std::clamp(v, lo, hi) - lo, hi - lo) + m.dy;
+}
+
+int SliderValueAt(const SliderMetrics& m, int knobTop)
+{
+    const int lo = SliderMin(m);
+    const int hi = SliderMax(m);
+    const int travel = m.clientHeight - m.knobHeight - 2 * m.dy;
+    if (travel <= 0)
+        return m.posTop;
+    const int top = std::clamp(knobTop, SliderTravelTop(m), SliderTravelBottom(m));
+    const int value = RoundedMulDiv(hi - lo, top - m.dy, travel) + lo;
+    return m.posBottom < m.posTop ? m.posTop + m.posBottom - value : value;
+}
+
+int SliderStepTowardTop(const SliderMetrics& m)
+{
+    return m.posTop > m.posBottom ? 1 : -1;
+}

@@ -1,0 +1,164 @@
+#include "notation/staffgeometry.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Letter index (C = 0 .. B = 6) of each pitch class, spelled with sharps / flats.
+constexpr int SharpLetter[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+constexpr int FlatLetter[12] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
+constexpr bool Black[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+
+bool comesBefore(const StaffNote& a, const StaffNote& b)
+{
+    if (a.Note != b.Note)
+        return a.Note < b.Note;
+    if (a.Step != b.Step)
+        return a.Step < b.Step;
+    return a.Flat && !b.Flat;
+}
+
+} // namespace
+
+StaffNote SpellStaffNote(int note, bool flatSpelling)
+{
+    StaffNote slot;
+    if (note < 0)
+        return slot;
+    const int pc = note % 12;
+    const int letter = flatSpelling ? FlatLetter[pc] : SharpLetter[pc];
+    slot.Note = note;
+    slot.Step = (note / 12) * 7 + letter - 35;
+    slot.Flat = Black[pc] && flatSpelling;
+    slot.Sharp = Black[pc] && !flatSpelling;
+    return slot;
+}
+
+void SortStaffNotes(std::vector<StaffNote>& notes)
+{
+    // Adjacent passes until nothing moves, as the slots are few.
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (size_t i = 1; i < notes.size(); ++i) {
+            if (comesBefore(notes[i], notes[i - 1])) {
+                std::swap(notes[i], notes[i - 1]);
+                moved = true;
+            }
+        }
+    }
+}
+
+void ApplyDisplacement(std::vector<StaffNote>& notes)
+{
+    for (StaffNote& n : notes)
+        n.Displaced = false;
+    for (size_t i = 1; i < notes.size(); ++i) {
+        if (notes[i].Step == notes[i - 1].Step + 1)
+            notes[i].Displaced = !notes[i - 1].Displaced;
+    }
+}
+
+void ApplyNaturals(std::vector<StaffNote>& notes)
+{
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (notes[i].Flat || notes[i].Sharp)
+            continue;
+        for (size_t n = 0; n < i; ++n) {
+            // Remainder keeps the sign of the step, so octaves below middle C
+            // only match each other.
+            if (notes[n].Step % 7 == notes[i].Step % 7 && (notes[n].Flat || notes[n].Sharp)) {
+                notes[i].Natural = true;
+                break;
+            }
+        }
+    }
+}
+
+std::array<int, 5> StaffLineYs(int height, int lineH)
+{
+    std::array<int, 5> y{};
+    y[0] = height / 2 - 2 * lineH;
+    for (int k = 1; k < 5; ++k)
+        y[k] = y[k - 1] + lineH;
+    return y;
+}
+
+int StepHeight(int staffType, int step, int height, int lineH)
+{
+    const int half = step / 2; // truncates toward zero, as the rule wants
+    const bool odd = step % 2 != 0;
+    if (staffType == stTreble) {
+        if (step >= 0)
+            return height / 2 + 3 * lineH - half * lineH - (odd ? lineH / 2 : 0);
+        return height / 2 + 3 * lineH + std::abs(half) * lineH + (odd ? lineH / 2 : 0);
+    }
+    if (staffType == stBass) {
+        if (step >= 0)
+            return height / 2 - 3 * lineH - half * lineH - (odd ? lineH / 2 : 0);
+        return height / 2 - 3 * lineH + std::abs(half) * lineH + (odd ? (lineH + 1) / 2 : 0);
+    }
+    return 0;
+}
+
+std::vector<int> LedgerSteps(int staffType, int step)
+{
+    int from = 1;
+    int to = 0;
+    if (staffType == stTreble) {
+        if (step > 11) {
+            from = 12;
+            to = step;
+        } else if (step <= 0) {
+            from = step;
+            to = 0;
+        }
+    } else if (staffType == stBass) {
+        if (step >= 0) {
+            from = 0;
+            to = step;
+        } else if (step < -10) {
+            from = step;
+            to = -11;
+        }
+    }
+    std::vector<int> steps;
+    for (int s = from; s <= to; ++s) {
+        if (s % 2 == 0)
+            steps.push_back(s);
+    }
+    return steps;
+}
+
+int NoteColumnX(int index, bool vertical, bool displaced)
+{
+    if (vertical)
+        return displaced ? 90 : 80;
+    return 80 + 28 * index;
+}
+
+int AccidentalColumnX(int index, bool vertical, bool displaced)
+{
+    return NoteColumnX(index, vertical, displaced) - (vertical ? 18 : 10);
+}
+
+int TrebleClefTop(const std::array<int, 5>& lines)
+{
+    return lines[3] - 38; // the curl sits on the G line
+}
+
+int BassClefTop(const std::array<int, 5>& lines)
+{
+    return lines[1] - 9; // the dots frame the F line
+}
+
+std::array<StaffBand, 6> StaffClearBands(int height, int lineH)
+{
+    const std::array<int, 5> lines = StaffLineYs(height, lineH);
+    std::array<StaffBand, 6> bands{};
+    bands[0] = {0, lines[0] - 1};
+    for (int k = 1; k < 5; ++k)
+        bands[k] = {lines[k - 1] + 1, lines[k] - 1};
+    bands[5] = {lines[4] + 1, height - 1};
+    return bands;
+}

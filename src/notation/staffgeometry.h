@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+// Pure geometry and note handling of the staff, kept apart from painting so
+// that it can be checked without drawing.
+
+enum TStaffType { stTreble = 0, stBass = 1 };
+
+struct StaffNote {
+    int Note = 0; // NoteNumber; 0 = empty slot, not drawn
+    int Step = 0; // diatonic step, 0 = middle C
+    bool Flat = false;
+    bool Sharp = false;
+    bool Natural = false;
+    bool Displaced = false; // shifted right beside a second (vertical layout)
+};
+
+inline constexpr int MaxStaffNotes = 20;
+
+// Letter and accidental of a note: sharp or flat as asked for the black keys.
+StaffNote SpellStaffNote(int note, bool flatSpelling);
+
+// Display order: by pitch, then by step, flats before the same step unflatted.
+void SortStaffNotes(std::vector<StaffNote>& notes);
+// A note a second above its neighbour goes beside it, alternating.
+void ApplyDisplacement(std::vector<StaffNote>& notes);
+// A plain note after an altered note of the same letter gets a natural sign.
+void ApplyNaturals(std::vector<StaffNote>& notes);
+
+// y of the five lines (without the vertical offset).
+std::array<int, 5> StaffLineYs(int height, int lineH);
+// y of the centre of a note at diatonic `step`; 0 for an unknown staff type.
+int StepHeight(int staffType, int step, int height, int lineH);
+// The even steps that need a ledger line for a note at `step`.
+std::vector<int> LedgerSteps(int staffType, int step);
+
+// x of the note head of slot `index`, and of its accidentals.
+int NoteColumnX(int index, bool vertical, bool displaced);
+int AccidentalColumnX(int index, bool vertical, bool displaced);
+
+// Where each glyph goes; y values are the tops of the glyph pictures.
+int TrebleClefTop(const std::array<int, 5>& lines);
+int BassClefTop(const std::array<int, 5>& lines);
+inline constexpr int ClefX = 4;
+inline int NoteHeadTop(int y)
+{
+    return y - 4;
+}
+inline int FlatTop(int y)
+{
+    return y - 17;
+}
+inline int SharpTop(int y)
+{
+    return y - 12;
+}
+inline int NaturalTop(int y)
+{
+    return y - 14;
+}
+
+// Clearing the notes fills these bands (y from, y to inclusive; no offset):
+// above the first line, between the lines, below the fifth line.
+struct StaffBand {
+    int top = 0;
+    int bottom = 0;
+};
+std::array<StaffBand, 6> StaffClearBands(int height, int lineH);
+inline constexpr int NoteAreaLeft = 60;
