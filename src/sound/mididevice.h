@@ -1,0 +1,89 @@
+#pragma once
+
+#include "sound/midisystem.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The window message that asks other running copies to let go of MIDI.
+inline constexpr int MidiReleaseMessage = 1801;
+
+// Shown when no device could be opened and other programs may hold it.
+inline constexpr const char* MidiEngagedText =
+    "Cannot open MIDI, possibly because the device is engaged by another running program.\r\n"
+    "Close other MIDI-using programs and click on [Retry].";
+inline constexpr const char* MidiNotFoundText = "Cannot find a MIDI device on this computer.\r\n"
+                                                "You may need to check your MIDI settings in:\r\n"
+                                                "Control Panel > Multimedia > MIDI.";
+
+// The list of MIDI output devices and the one that is open. One instance
+// serves the whole process (TheMidiDevice()); tests make their own over a
+// system of capture devices.
+class TMidiDevice {
+public:
+    static constexpr int ClosedDeviceId = 0xFFFF;
+
+    explicit TMidiDevice(std::unique_ptr<MidiSystem> system);
+    ~TMidiDevice();
+    TMidiDevice(const TMidiDevice&) = delete;
+    TMidiDevice& operator=(const TMidiDevice&) = delete;
+
+    // Rebuilds the list: the mapper, then every device, sorted by technology
+    // (highest first) and then by device id.
+    void Enumerate();
+    int Count() const { return int(m_devices.size()); }
+    // nullptr when the index is bad.
+    const MidiDeviceRecord* Caps(int index) const;
+    std::string DeviceName(int index) const;
+    int DeviceId(int index) const;
+
+    bool OpenIndex(int index);
+    // `index` first, then every other device in list order.
+    bool OpenPreferred(int index);
+    void CloseDevice();
+    // Asks other running copies to let go and waits up to 800 ms for a device.
+    bool Preempt();
+    // Tries to get a device back, asking the user to Retry or Cancel.
+    void ProbeWithRetry();
+
+    int CurrentIndex() const { return m_currentIndex; }
+    bool IsOpen() const { return m_isOpen; }
+    int CurrentDeviceId() const { return m_currentDeviceId; }
+    // Set when the system cannot be asked or has no output device at all.
+    bool MidiAbsent() const { return m_midiAbsent; }
+
+    // Sends one short message word to the open device.
+    bool Send(std::uint32_t word);
+
+    MidiSystem& System() { return *m_system; }
+
+    // Sends the release request to other running copies (installed by the
+    // main window, which owns the channel between copies).
+    std::function<void()> requestRelease;
+    // Runs right before the recovery question opens (the main window moves
+    // the focus to its Retry button).
+    std::function<void()> beforeRecoveryQuestion;
+    // How Preempt waits between its tries: sleeps and processes pending
+    // messages (tests replace it to run without waiting).
+    std::function<void(int ms)> pauseMs;
+
+private:
+    bool tryPreemptOpen();
+    void clearDevices();
+
+    std::unique_ptr<MidiSystem> m_system;
+    std::vector<MidiDeviceRecord> m_devices;
+    MidiOutput* m_open = nullptr;
+    int m_currentIndex = -1;
+    int m_currentDeviceId = ClosedDeviceId;
+    bool m_isOpen = false;
+    bool m_midiAbsent = false;
+};
+
+// The process-wide device list over this machine's outputs, made on first use.
+TMidiDevice& TheMidiDevice();
+// MidiAbsent() of the process-wide device list.
+bool MidiAbsent();
