@@ -26,13 +26,13 @@ quillon_collection(htm FILES ${page_files} FLAGS --mess-name)
 
 set(picture_dir ${QUILLON_DATA_DIR}/pictures)
 file(GLOB collection_pictures CONFIGURE_DEPENDS
-  ${picture_dir}/collection/*.bmp ${picture_dir}/collection/*.BMP
-  ${picture_dir}/collection/*.jpg ${picture_dir}/collection/*.JPG
-  ${picture_dir}/collection/*.txt ${picture_dir}/collection/*.TXT)
+  ${picture_dir}/file/*.bmp ${picture_dir}/file/*.BMP
+  ${picture_dir}/file/*.jpg ${picture_dir}/file/*.JPG
+  ${picture_dir}/file/*.txt ${picture_dir}/file/*.TXT)
 if(collection_pictures)
   quillon_collection(file FILES ${collection_pictures})
 endif()
-file(GLOB wood_pictures CONFIGURE_DEPENDS ${picture_dir}/woods/*.jpg)
+file(GLOB wood_pictures CONFIGURE_DEPENDS ${picture_dir}/fbd/*.jpg)
 if(wood_pictures)
   quillon_collection(fbd FILES ${wood_pictures} FLAGS --strip-ext)
 endif()
@@ -47,8 +47,8 @@ set_source_files_properties(${blobs} PROPERTIES GENERATED TRUE)
 qt_add_resources(quillon_embedded "collections" PREFIX "/collections" BASE ${QUILLON_BLOB_DIR}
   BIG_RESOURCES FILES ${blobs})
 
-file(GLOB resource_pictures CONFIGURE_DEPENDS ${picture_dir}/resources/*)
+file(GLOB resource_pictures CONFIGURE_DEPENDS ${picture_dir}/res/*)
 if(resource_pictures)
-  qt_add_resources(quillon_embedded "pictures" PREFIX "/pictures" BASE ${picture_dir}/resources
+  qt_add_resources(quillon_embedded "pictures" PREFIX "/pictures" BASE ${picture_dir}/res
     BIG_RESOURCES FILES ${resource_pictures})
 endif()

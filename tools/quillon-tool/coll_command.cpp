@@ -3,6 +3,7 @@
 #include "toolcommand.h"
 
 #include "base/filehelpers.h"
+#include "content/embeddedcollections.h"
 #include "content/filecoll.h"
 #include "platform/prompter.h"
 
@@ -15,6 +16,7 @@ namespace {
 const char* const Usage =
     "coll create OUT.blob [--mess-name] FILE...   pack files into a new collection\n"
     "coll list BLOB                               one line per entry: name, size, packed size, flags\n"
+    "coll list --embedded file|htm|fbd|splash     the same for a collection the program carries\n"
     "coll extract BLOB NAME OUT                   unpack one entry to a file\n"
     "coll add BLOB FILE [--yes]                   add or replace one file (asks before replacing)";
 
@@ -111,11 +113,18 @@ int createCollection(const std::vector<std::string>& args)
 
 int listCollection(const std::vector<std::string>& args)
 {
-    if (args.size() != 1)
-        return usageError("list needs exactly one collection file");
     TFileColl coll;
-    if (!loadBlob(args[0], coll))
+    if (args.size() == 2 && args[0] == "--embedded") {
+        EmbeddedCollection which{};
+        if (!EmbeddedCollectionByName(args[1], which))
+            return usageError("the embedded collections are file, htm, fbd and splash");
+        if (!LoadEmbeddedCollection(which, coll))
+            return fail("the program carries no readable " + args[1] + " collection");
+    } else if (args.size() != 1) {
+        return usageError("list needs exactly one collection file");
+    } else if (!loadBlob(args[0], coll)) {
         return 1;
+    }
     for (int i = 0; i < coll.Count(); ++i) {
         const TFileCont* entry = coll.Entry(i);
         std::printf("%s\t%d\t%d\t0x%X\n", entry->PlainName().c_str(), static_cast<int>(entry->OriginalSize),
