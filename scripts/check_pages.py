@@ -18,7 +18,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_PAGES = os.path.join(HERE, "..", "src", "content", "data", "pages")
-DEFAULT_PICTURES = os.path.join(HERE, "..", "src", "content", "data", "pictures")
+DEFAULT_PICTURES = os.path.join(HERE, "..", "src", "content", "data", "pictures", "file")
 
 # Pages the program asks for by name (or that stand for another page).
 PROGRAM_PAGES = {"default.htm", "_default.htm", "_index.htm", "_start1.htm", "_welcome.htm",
@@ -410,11 +410,13 @@ def main():
         # The user list and the drill pages show these two; no stored page needs to.
         if not shown and pic not in ("BLANK.BMP", "ARROWSEL.BMP"):
             out.warn("PICTURES.txt", f"{pic} is listed but no page shows it")
-    if os.path.isdir(pictures_dir):
+    if not os.path.isdir(pictures_dir):
+        out.error("PICTURES.txt", f"no picture folder {pictures_dir}")
+    else:
         have = {f.upper() for f in os.listdir(pictures_dir)}
         for pic in sorted(stored_pictures):
             if pic not in have:
-                out.warn("PICTURES.txt", f"{pic} is not drawn yet in {os.path.relpath(pictures_dir)}")
+                out.error("PICTURES.txt", f"{pic} is not among the stored pictures in {os.path.relpath(pictures_dir)}")
     print(f"{len(pages)} pages, {out.errors} errors, {out.warnings} warnings")
     return 1 if out.errors else 0
 

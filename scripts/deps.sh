@@ -4,7 +4,7 @@
 set -euo pipefail
 
 QUILLON_PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   qt6-base-dev libgl-dev
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev
   libbz2-dev bzip2 libjpeg-dev
