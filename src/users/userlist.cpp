@@ -13,11 +13,21 @@ std::string escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -36,7 +46,7 @@ std::string row(const std::string& number, const std::string& name, int loginNum
            cell("top", shown) + "</tr>";
 }
 
-}  // namespace
+} // namespace
 
 std::string UserLoginCommand(int number)
 {
@@ -53,7 +63,8 @@ std::string UserListHtml(const TUser& root, const TUser* current)
     for (int i = 0; i < children; ++i) {
         const auto* child = dynamic_cast<const TDataItem*>(root.GetItem(i));
         const std::string name =
-            child ? child->GetString(UserOptions::StringOptionName(UserOptions::sUserName), {}) : std::string();
+            child ? child->GetString(UserOptions::StringOptionName(UserOptions::sUserName), {})
+                  : std::string();
         out += row(std::to_string(i + 1), escaped(name), i + 1, child != nullptr && child == current);
     }
     return out + "</table>";

@@ -1,0 +1,154 @@
+#include "pages/pageengine.h"
+
+#include "base/errorlog.h"
+#include "content/filecoll.h"
+#include "instrument/guitarmodel.h"
+#include "pages/bmpwriter.h"
+#include "pages/htmlhelpers.h"
+#include "pages/mappictures.h"
+#include "pages/pagecontext.h"
+#include "pages/pagefilter.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int StaffWhiteColumns = 10;
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string fileNamePart(const std::string& name)
+{
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+} // namespace
+
+TPageEngine::TPageEngine(PageContext& context, const TFileColl* fileColl, const TFileColl* htmColl)
+    : m_context(context), m_fileColl(fileColl), m_htmColl(htmColl),
+      m_macros(context, [this](const std::string& name) { return LoadPageText(name); })
+{
+}
+
+void TPageEngine::filterSections(std::string& text) const
+{
+    FilterPageSections(
+        text, {m_context.CurrentPage(), m_context.Instrument().IsBass(), m_context.ControlBarVisible()});
+}
+
+std::string TPageEngine::LoadPageText(const std::string& name)
+{
+    const std::string file = fileNamePart(name);
+    std::string text;
+    if (!m_htmColl || file.empty() || !m_htmColl->Exists(file) || !m_htmColl->LoadToStream(file, text)) {
+        if (m_context.CurrentPage().empty())
+            m_context.SetCurrentPage("_index.htm");
+        return {};
+    }
+    if (m_context.CurrentPage().empty())
+        m_context.SetCurrentPage(name);
+    return expandedPage(std::move(text), name);
+}
+
+std::string TPageEngine::expandedPage(std::string text, const std::string& name)
+{
+    filterSections(text);
+    if (upper(name).find(".TXT", 1) != std::string::npos)
+        text = TextToHtml(text);
+    const MacroHandler handler = [this](const std::string& command, const std::vector<std::string>& params) {
+        return m_macros.Expand(command, params);
+    };
+    if (m_expansion.depth == 0)
+        m_expansion = {};
+    ExpandPageMacros(text, handler, m_expansion);
+    filterSections(text);
+    return text;
+}
+
+bool TPageEngine::StreamRequest(const std::string& source, std::string& stream)
+{
+    stream.clear();
+    if (source.empty())
+        return false;
+    switch (source.front()) {
+    case '!':
+        stream = LoadPageText("default.htm");
+        return true;
+    case '%':
+        stream = m_context.DrillPageText();
+        return true;
+    case '-':
+        stream = " ";
+        return true;
+    default:
+        break;
+    }
+    std::string name = source;
+    if (upper(name) == "_DEFAULT.HTM")
+        name = m_context.CurrentPage();
+    stream = LoadPageText(name);
+    return true;
+}
+
+bool TPageEngine::ImageRequest(const std::string& name, std::string& stream)
+{
+    stream.clear();
+    if (name.empty())
+        return false;
+    const std::string key = upper(name);
+    if (startsWith(key, "KBDSHORTCUTS.BMP")) {
+        const QImage shortcuts = m_context.ShortcutPicture();
+        if (!shortcuts.isNull()) {
+            stream = EncodeBmp(shortcuts);
+            return !stream.empty();
+        }
+    }
+    for (const TFileColl* collection : {m_fileColl, m_htmColl}) {
+        if (collection && collection->Exists(name) && collection->LoadToStream(name, stream))
+            return true;
+        stream.clear();
+    }
+    return generatedPicture(name, stream);
+}
+
+bool TPageEngine::generatedPicture(const std::string& name, std::string& stream)
+{
+    const std::string key = upper(name);
+    QImage picture;
+    try {
+        if (startsWith(key, "STAFF")) {
+            if (!m_context.RenderStaff(picture) || picture.isNull()) {
+                m_context.Beep();
+                return false;
+            }
+            // The staff's right end shows the edge of the control; pages want it clean.
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = std::max(0, picture.width() - StaffWhiteColumns); x < picture.width(); ++x)
+                    picture.setPixel(x, y, qRgb(255, 255, 255));
+        } else {
+            const TMapPictures maps(m_context.Instrument(), m_context.User());
+            if (!maps.Draw(name, picture))
+                return false;
+        }
+        stream = EncodeBmp(picture);
+    } catch (...) {
+        LogError(0, "Generated picture");
+        if (startsWith(key, "STAFF"))
+            m_context.Beep();
+        stream.clear();
+    }
+    return !stream.empty();
+}
