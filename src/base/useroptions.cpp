@@ -13,16 +13,16 @@ struct Range {
     int defaultValue;
 };
 
-Range rangeOf(const IntOptionSpec& spec, const Bounds& bounds)
+Range rangeOf(const IntOptionSpec& option, const Bounds& bounds)
 {
-    switch (spec.clamp) {
+    switch (option.clamp) {
     case Clamp::InstrumentStrings:
         return {bounds.firstString, bounds.lastString, bounds.lastString};
     case Clamp::MidiDevices:
         return {0, bounds.midiDeviceCount < 0 ? std::numeric_limits<int>::max() : bounds.midiDeviceCount,
-                spec.defaultValue};
+                option.defaultValue};
     default:
-        return {spec.min, spec.max, spec.defaultValue};
+        return {option.min, option.max, option.defaultValue};
     }
 }
 
@@ -57,24 +57,24 @@ const IntOptionSpec* FindIntOption(int number)
 
 int IntOptionDefault(int number, const Bounds& bounds)
 {
-    const IntOptionSpec* spec = FindIntOption(number);
-    return spec ? rangeOf(*spec, bounds).defaultValue : 0;
+    const IntOptionSpec* option = FindIntOption(number);
+    return option ? rangeOf(*option, bounds).defaultValue : 0;
 }
 
 int ClampIntOption(int number, int value, const Bounds& bounds)
 {
-    const IntOptionSpec* spec = FindIntOption(number);
-    if (!spec || spec->clamp == Clamp::None || spec->clamp == Clamp::AtUse)
+    const IntOptionSpec* option = FindIntOption(number);
+    if (!option || option->clamp == Clamp::None || option->clamp == Clamp::AtUse)
         return value;
-    return withinRange(rangeOf(*spec, bounds), value);
+    return withinRange(rangeOf(*option, bounds), value);
 }
 
 int IntOptionForUse(int number, int value, const Bounds& bounds)
 {
-    const IntOptionSpec* spec = FindIntOption(number);
-    if (!spec || spec->clamp == Clamp::None)
+    const IntOptionSpec* option = FindIntOption(number);
+    if (!option || option->clamp == Clamp::None)
         return value;
-    return withinRange(rangeOf(*spec, bounds), value);
+    return withinRange(rangeOf(*option, bounds), value);
 }
 
 bool IsInvertedFlag(int number)

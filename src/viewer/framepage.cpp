@@ -185,8 +185,8 @@ QVariant TFramePage::loadResource(int type, const QUrl& name)
     const QString key = name.toString();
     const int picture = PageMarkup::PictureIndex(key, m_serial);
     if (picture >= 0 && picture < m_markup.pictures.size()) {
-        const PictureSpec& spec = m_markup.pictures[picture];
-        return PagePicture::Compose(m_viewer.Owner().ImageRequest(spec.source), spec);
+        const PictureSpec& desc = m_markup.pictures[picture];
+        return PagePicture::Compose(m_viewer.Owner().ImageRequest(desc.source), desc);
     }
     const int control = PageMarkup::ControlIndex(key, m_serial);
     if (control >= 0 && control < m_controls.size() && m_controls[control])
@@ -243,13 +243,13 @@ void TFramePage::reportImageClick(const QMouseEvent& event)
     m_objects->Probe(document());
     const QPointF at = event.position() + documentOffset();
     for (int i = 0; i < m_markup.pictures.size(); ++i) {
-        const PictureSpec& spec = m_markup.pictures[i];
+        const PictureSpec& desc = m_markup.pictures[i];
         const QRectF rect = m_objects->RectOf(PageMarkup::PictureKey(m_serial, i));
-        const QRectF inner = rect.adjusted(spec.border, spec.border, -spec.border, -spec.border);
+        const QRectF inner = rect.adjusted(desc.border, desc.border, -desc.border, -desc.border);
         if (!inner.contains(at))
             continue;
         ImageClickInfo click;
-        click.source = spec.source;
+        click.source = desc.source;
         click.button = event.button();
         click.modifiers = event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         click.x = int(std::floor(at.x() - inner.left()));
@@ -262,27 +262,27 @@ void TFramePage::reportImageClick(const QMouseEvent& event)
 void TFramePage::buildControls()
 {
     for (int i = 0; i < m_markup.controls.size(); ++i) {
-        const ControlSpec& spec = m_markup.controls[i];
+        const ControlSpec& desc = m_markup.controls[i];
         QWidget* widget = nullptr;
-        if (spec.kind == ControlSpec::Select) {
+        if (desc.kind == ControlSpec::Select) {
             auto* box = new QComboBox(viewport());
-            for (int item = 0; item < spec.optionTexts.size(); ++item)
-                box->addItem(spec.optionTexts[item], spec.optionValues[item]);
-            box->setCurrentIndex(spec.selected);
-            connect(box, &QComboBox::activated, this, [this, box, spec](int index) {
+            for (int item = 0; item < desc.optionTexts.size(); ++item)
+                box->addItem(desc.optionTexts[item], desc.optionValues[item]);
+            box->setCurrentIndex(desc.selected);
+            connect(box, &QComboBox::activated, this, [this, box, desc](int index) {
                 m_viewer.Owner().ObjectClick(
-                    {box, spec.name, index, box->itemData(index).toString(), spec.onclick});
+                    {box, desc.name, index, box->itemData(index).toString(), desc.onclick});
             });
             widget = box;
         } else {
-            auto* button = new QPushButton(spec.caption, viewport());
+            auto* button = new QPushButton(desc.caption, viewport());
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, button, spec] {
-                m_viewer.Owner().ObjectClick({button, spec.name, -1, spec.caption, spec.onclick});
+            connect(button, &QPushButton::clicked, this, [this, button, desc] {
+                m_viewer.Owner().ObjectClick({button, desc.name, -1, desc.caption, desc.onclick});
             });
             widget = button;
         }
-        widget->setObjectName(spec.name);
+        widget->setObjectName(desc.name);
         widget->setFocusPolicy(Qt::ClickFocus);
         widget->resize(widget->sizeHint());
         widget->hide();

@@ -1,6 +1,6 @@
 #include "framesetpanel.h"
 
-FrameSetPanel::FrameSetPanel(const FrameSetSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec)
+FrameSetPanel::FrameSetPanel(const FrameSetSpec& desc, QWidget* parent) : QWidget(parent), m_spec(desc)
 {
     setAutoFillBackground(true);
     QPalette colours = palette();

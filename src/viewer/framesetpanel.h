@@ -11,7 +11,7 @@ class FrameSetPanel : public QWidget {
     Q_OBJECT
 
 public:
-    FrameSetPanel(const FrameSetSpec& spec, QWidget* parent = nullptr);
+    FrameSetPanel(const FrameSetSpec& desc, QWidget* parent = nullptr);
 
     // Frames are added in the frameset's order.
     void AddFrame(QWidget* frame);

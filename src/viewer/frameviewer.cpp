@@ -143,10 +143,10 @@ void TFrameViewer::resizeEvent(QResizeEvent*)
         m_root->setGeometry(rect());
 }
 
-QWidget* TFrameViewer::buildFrameSet(const FrameSetSpec& spec, int depth)
+QWidget* TFrameViewer::buildFrameSet(const FrameSetSpec& desc, int depth)
 {
-    auto* panel = new FrameSetPanel(spec);
-    for (const FrameSpec& frame : spec.frames) {
+    auto* panel = new FrameSetPanel(desc);
+    for (const FrameSpec& frame : desc.frames) {
         QWidget* widget = nullptr;
         if (frame.nested && depth < MaxFrameSetDepth)
             widget = buildFrameSet(*frame.nested, depth + 1);

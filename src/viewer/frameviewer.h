@@ -57,7 +57,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* buildFrameSet(const FrameSetSpec& spec, int depth);
+    QWidget* buildFrameSet(const FrameSetSpec& desc, int depth);
     TFramePage* buildFrame(const FrameSpec& frame, int depth, QWidget*& widget);
     TFramePage* makePage(const QString& frameName);
     void replaceRoot(QWidget* root);

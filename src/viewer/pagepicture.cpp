@@ -10,10 +10,10 @@ namespace {
 // asking for a huge allocation.
 constexpr int MaxSide = 4000;
 
-QSize targetSize(const QImage& image, const PictureSpec& spec)
+QSize targetSize(const QImage& image, const PictureSpec& desc)
 {
-    int width = spec.width;
-    int height = spec.height;
+    int width = desc.width;
+    int height = desc.height;
     if (width < 0 && height < 0)
         return image.size();
     // One side given: the other keeps the picture's proportions.
@@ -40,22 +40,22 @@ QImage framed(const QImage& image, int border)
 
 } // namespace
 
-QImage PagePicture::Compose(const std::optional<QByteArray>& bytes, const PictureSpec& spec)
+QImage PagePicture::Compose(const std::optional<QByteArray>& bytes, const PictureSpec& desc)
 {
     QImage image;
     if (bytes && !bytes->isEmpty())
         image = QImage::fromData(*bytes);
     if (image.isNull() || image.width() > MaxSide || image.height() > MaxSide) {
-        const int width = spec.width >= 0 ? std::min(spec.width, MaxSide) : MarkSize;
-        const int height = spec.height >= 0 ? std::min(spec.height, MaxSide) : MarkSize;
-        return framed(MissingMark(width, height), spec.border);
+        const int width = desc.width >= 0 ? std::min(desc.width, MaxSide) : MarkSize;
+        const int height = desc.height >= 0 ? std::min(desc.height, MaxSide) : MarkSize;
+        return framed(MissingMark(width, height), desc.border);
     }
-    if (spec.transparent)
+    if (desc.transparent)
         image = CornerColourTransparent(image);
-    const QSize size = targetSize(image, spec);
+    const QSize size = targetSize(image, desc);
     if (size != image.size())
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    return framed(image, spec.border);
+    return framed(image, desc.border);
 }
 
 QImage PagePicture::MissingMark(int width, int height)

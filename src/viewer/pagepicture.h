@@ -14,7 +14,7 @@ public:
     static constexpr int MarkSize = 20;
 
     // Never null: bytes that are missing or cannot be decoded give the mark.
-    static QImage Compose(const std::optional<QByteArray>& bytes, const PictureSpec& spec);
+    static QImage Compose(const std::optional<QByteArray>& bytes, const PictureSpec& desc);
     // The missing-picture mark: a grey frame with a red cross.
     static QImage MissingMark(int width, int height);
     // Every pixel of the lower-left pixel's colour becomes fully transparent.

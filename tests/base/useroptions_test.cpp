@@ -9,11 +9,11 @@ using namespace UserOptions;
 TEST(UserOptions, TableRowsSitAtTheirNumbersWithDefaultsInRange)
 {
     for (size_t n = 0; n < IntOptionTable.size(); ++n) {
-        const IntOptionSpec& spec = IntOptionTable[n];
-        EXPECT_EQ(spec.number, static_cast<int>(n));
-        if (spec.clamp == Clamp::Fixed || spec.clamp == Clamp::AtUse) {
-            EXPECT_LE(spec.min, spec.defaultValue) << n;
-            EXPECT_GE(spec.max, spec.defaultValue) << n;
+        const IntOptionSpec& option = IntOptionTable[n];
+        EXPECT_EQ(option.number, static_cast<int>(n));
+        if (option.clamp == Clamp::Fixed || option.clamp == Clamp::AtUse) {
+            EXPECT_LE(option.min, option.defaultValue) << n;
+            EXPECT_GE(option.max, option.defaultValue) << n;
         }
     }
 }

@@ -38,24 +38,24 @@ TEST(FrameSetSpecTest, SplitSharesTheSpaceAmongPixelsPercentAndStars)
 
 TEST(FrameSetSpecTest, ParseReadsFramesBordersAndNestedFramesets)
 {
-    const auto spec = FrameSetSpec::Parse(
+    const auto desc = FrameSetSpec::Parse(
         "<html><head><title>Q</title></head><FRAMESET cols='185,*' border=0 frameborder=no>"
         "<frame name=bar src=\"_nav.htm\" scrolling=no>"
         "<frameset rows=\"50%,*\"><frame name=top src=a.htm><frame name=bottom src=b.htm></frameset>"
         "<noframes><frame name=ignored src=x.htm></noframes></frameset>");
-    ASSERT_TRUE(spec.has_value());
-    EXPECT_TRUE(spec->columns);
-    EXPECT_EQ(spec->sizes, QStringList({"185", "*"}));
-    EXPECT_EQ(spec->border, 0);
-    ASSERT_EQ(spec->frames.size(), 2);
-    EXPECT_EQ(spec->frames[0].name, "bar");
-    EXPECT_EQ(spec->frames[0].source, "_nav.htm");
-    EXPECT_FALSE(spec->frames[0].scrolling);
-    ASSERT_TRUE(spec->frames[1].nested);
-    EXPECT_FALSE(spec->frames[1].nested->columns);
-    EXPECT_EQ(spec->frames[1].nested->border, FrameSetSpec::DefaultBorder);
-    ASSERT_EQ(spec->frames[1].nested->frames.size(), 2);
-    EXPECT_EQ(spec->frames[1].nested->frames[1].source, "b.htm");
+    ASSERT_TRUE(desc.has_value());
+    EXPECT_TRUE(desc->columns);
+    EXPECT_EQ(desc->sizes, QStringList({"185", "*"}));
+    EXPECT_EQ(desc->border, 0);
+    ASSERT_EQ(desc->frames.size(), 2);
+    EXPECT_EQ(desc->frames[0].name, "bar");
+    EXPECT_EQ(desc->frames[0].source, "_nav.htm");
+    EXPECT_FALSE(desc->frames[0].scrolling);
+    ASSERT_TRUE(desc->frames[1].nested);
+    EXPECT_FALSE(desc->frames[1].nested->columns);
+    EXPECT_EQ(desc->frames[1].nested->border, FrameSetSpec::DefaultBorder);
+    ASSERT_EQ(desc->frames[1].nested->frames.size(), 2);
+    EXPECT_EQ(desc->frames[1].nested->frames[1].source, "b.htm");
 
     const auto client = FrameSetSpec::Parse("<frameset cols=\"1,2\"><frame name=c src=d marginwidth=10 "
                                             "marginheight=3></frameset>");
@@ -148,16 +148,16 @@ TEST(PageMarkupTest, UnclosedOrEmptyControlsDoNotBreakThePage)
 
 TEST(PagePictureTest, MissingOrDamagedBytesGiveTheMarkAtTheAskedSize)
 {
-    PictureSpec spec;
-    EXPECT_EQ(PagePicture::Compose(std::nullopt, spec).size(),
+    PictureSpec desc;
+    EXPECT_EQ(PagePicture::Compose(std::nullopt, desc).size(),
               QSize(PagePicture::MarkSize, PagePicture::MarkSize));
-    spec.width = 40;
-    spec.height = 30;
-    const QImage mark = PagePicture::Compose(QByteArray("BM not really a bitmap"), spec);
+    desc.width = 40;
+    desc.height = 30;
+    const QImage mark = PagePicture::Compose(QByteArray("BM not really a bitmap"), desc);
     EXPECT_EQ(mark.size(), QSize(40, 30));
     EXPECT_EQ(mark.pixelColor(20, 15).red(), 220);
-    spec.width = 100000; // a damaged size asks for no huge picture
-    EXPECT_LE(PagePicture::Compose(std::nullopt, spec).width(), 4000);
+    desc.width = 100000; // a damaged size asks for no huge picture
+    EXPECT_LE(PagePicture::Compose(std::nullopt, desc).width(), 4000);
 }
 
 TEST(PagePictureTest, CornerColourBecomesTransparentEverywhere)
