@@ -2,7 +2,7 @@
 // src/content/data by our own collection code at build time.
 #include "content/embeddedcollections.h"
 #include "content/filecoll.h"
-#include "testenv.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
