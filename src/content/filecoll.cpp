@@ -2,6 +2,7 @@
 
 #include "base/errorlog.h"
 #include "base/filehelpers.h"
+#include "base/textutil.h"
 #include "platform/prompter.h"
 
 #include <algorithm>
@@ -17,15 +18,6 @@ const char* const OverwriteQuestion = "\r\nA file with the same name is already 
 // Fixed part of a stored entry: magic, reserved, flags, two sizes, name
 // length and data length.
 constexpr size_t EntryHeaderBytes = 7 * 4;
-
-std::string upperAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -46,13 +38,13 @@ std::string afterLast(const std::string& text, const char* separators)
 // (after the last "\" or ":"), upper case, no surrounding blanks.
 std::string reducedName(const std::string& name)
 {
-    return trimmed(upperAscii(afterLast(name, "\\:")));
+    return trimmed(UpperCase(afterLast(name, "\\:")));
 }
 
 // The name a file from disk is stored under.
 std::string storedFileName(const std::string& path)
 {
-    return trimmed(upperAscii(afterLast(path, "/\\:")));
+    return trimmed(UpperCase(afterLast(path, "/\\:")));
 }
 
 void putInt(std::string& out, std::int32_t value)
@@ -127,7 +119,7 @@ std::string TFileColl::NameOf(int index) const
 int TFileColl::findReduced(const std::string& reduced) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (upperAscii(NameOf(i)) == reduced)
+        if (UpperCase(NameOf(i)) == reduced)
             return i;
     }
     return -1;
@@ -185,7 +177,7 @@ bool TFileColl::AddFile(const std::string& path)
 
 bool TFileColl::AddData(const std::string& plainName, const std::string& bytes, const std::string& source)
 {
-    const std::string name = trimmed(upperAscii(plainName));
+    const std::string name = trimmed(UpperCase(plainName));
     TFileCont* entry = Entry(IndexOf(name));
     if (entry) {
         if (OnDuplicate)

@@ -1,17 +1,10 @@
 #include "pages/htmlhelpers.h"
 
+#include "base/textutil.h"
+
 #include <array>
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 void appendAttribute(std::string& out, const char* name, const std::string& value)
 {
@@ -30,10 +23,10 @@ constexpr std::array<const char*, 12> Letters = {"C", "", "D", "", "E", "F", "",
 
 std::string HtmlTag(const std::string& name, const std::string& attributes)
 {
-    const std::string attrs = trimmed(attributes);
+    const std::string attrs = Trimmed(attributes);
     if (attrs.empty())
-        return "<" + trimmed(name) + ">";
-    return "<" + trimmed(name) + " " + attrs + ">";
+        return "<" + Trimmed(name) + ">";
+    return "<" + Trimmed(name) + " " + attrs + ">";
 }
 
 std::string HtmlLink(const std::string& href, const std::string& name, const std::string& target,
@@ -44,32 +37,6 @@ std::string HtmlLink(const std::string& href, const std::string& name, const std
     appendAttribute(out, "name", name);
     appendAttribute(out, "target", target);
     return out + ">" + text + "</a>";
-}
-
-std::string HtmlEscape(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
 }
 
 std::string TextToHtml(const std::string& text)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/textutil.h"
+
 #include <string>
 
-// Small writers of the HTML the page builders and the drill put together.
+// Small writers of the HTML the page builders and the drill put together
+// (HtmlEscape comes from base/textutil.h).
 // Attribute values are written as given; only HtmlLink quotes them.
 
 // "<name attributes>", or "<name>" without attributes; both trimmed.
@@ -11,8 +14,6 @@ std::string HtmlTag(const std::string& name, const std::string& attributes = {})
 // quotes) + ">" + text + "</a>".
 std::string HtmlLink(const std::string& href, const std::string& name, const std::string& target,
                      const std::string& text);
-// "&" first, so that the entities written for "<", ">" and '"' stay intact.
-std::string HtmlEscape(const std::string& text);
 // Plain text shown as it is: "<" and ">" escaped, each line break a "<br>".
 std::string TextToHtml(const std::string& text);
 // "C", "D".. for naturals; accidentals as the neighbour's letter with a

@@ -1,5 +1,7 @@
 #include "pages/macroexpander.h"
 
+#include "base/textutil.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -11,13 +13,6 @@ const std::string DirectiveStart = "<!--#";
 const std::string DirectiveEnd = "-->";
 const std::string MaskedStart = "<!#-#";
 const std::string MaskedEnd = "#->";
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 bool isSpace(char c)
 {
@@ -32,7 +27,7 @@ bool isEqualsPadding(char c)
 // Hides include directives, so that the search for directives skips them.
 void maskIncludes(std::string& text)
 {
-    const std::string upperText = upper(text);
+    const std::string upperText = UpperCase(text);
     for (size_t at = upperText.find("<!--#INCLUDE"); at != std::string::npos;
          at = upperText.find("<!--#INCLUDE", at + 1)) {
         text[at + 2] = '#';
@@ -82,7 +77,7 @@ std::string expandOne(const std::string& body, const MacroHandler& handler, Expa
             ++state.handlerCalls;
             const std::vector<std::string> params(tokens.begin() + 1, tokens.end());
             expansion = handler ? handler(tokens.front(), params) : std::string();
-            if (expansion.empty() && upper(tokens.front()) == "YEAR")
+            if (expansion.empty() && UpperCase(tokens.front()) == "YEAR")
                 expansion = currentYear();
         }
         if (state.depth < ExpansionState::MaxDepth)

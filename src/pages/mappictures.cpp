@@ -1,5 +1,6 @@
 #include "pages/mappictures.h"
 
+#include "base/textutil.h"
 #include "instrument/guitarmodel.h"
 
 #include <algorithm>
@@ -63,18 +64,6 @@ QImage blank(int width, int height)
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(toRgb(White));
     return picture;
-}
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
 }
 
 } // namespace
@@ -221,12 +210,12 @@ QImage TMapPictures::Ruler() const
 
 bool TMapPictures::Draw(const std::string& name, QImage& picture) const
 {
-    const std::string text = upper(name);
+    const std::string text = UpperCase(name);
     const bool sharp = text.find('#') != std::string::npos;
     picture = QImage();
-    if (startsWith(text, "STATUS.BMP")) {
+    if (StartsWith(text, "STATUS.BMP")) {
         picture = StatusMap(sharp);
-    } else if (startsWith(text, "FRET_")) {
+    } else if (StartsWith(text, "FRET_")) {
         size_t at = 5;
         while (at < text.size() && text[at] == '!')
             ++at;
@@ -239,13 +228,13 @@ bool TMapPictures::Draw(const std::string& name, QImage& picture) const
         const bool narrow = text.find('!') != std::string::npos;
         const bool colourless = text.find('-', at) != std::string::npos;
         picture = FretColumn(fret, narrow, sharp, colourless);
-    } else if (startsWith(text, "VERT_LINE")) {
+    } else if (StartsWith(text, "VERT_LINE")) {
         picture = Separator();
-    } else if (startsWith(text, "STRING_")) {
+    } else if (StartsWith(text, "STRING_")) {
         if (text.size() < 8 || !std::isdigit(static_cast<unsigned char>(text[7])))
             return false;
         picture = StringRow(text[7] - '0', sharp);
-    } else if (startsWith(text, "DOTLINE.BMP")) {
+    } else if (StartsWith(text, "DOTLINE.BMP")) {
         picture = Ruler();
     }
     return !picture.isNull();

@@ -1,6 +1,7 @@
 #include "pages/pageengine.h"
 
 #include "base/errorlog.h"
+#include "base/textutil.h"
 #include "content/filecoll.h"
 #include "instrument/guitarmodel.h"
 #include "pages/bmpwriter.h"
@@ -15,18 +16,6 @@
 namespace {
 
 constexpr int StaffWhiteColumns = 10;
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 std::string fileNamePart(const std::string& name)
 {
@@ -65,7 +54,7 @@ std::string TPageEngine::LoadPageText(const std::string& name)
 std::string TPageEngine::expandedPage(std::string text, const std::string& name)
 {
     filterSections(text);
-    if (upper(name).find(".TXT", 1) != std::string::npos)
+    if (UpperCase(name).find(".TXT", 1) != std::string::npos)
         text = TextToHtml(text);
     const MacroHandler handler = [this](const std::string& command, const std::vector<std::string>& params) {
         return m_macros.Expand(command, params);
@@ -96,7 +85,7 @@ bool TPageEngine::StreamRequest(const std::string& source, std::string& stream)
         break;
     }
     std::string name = source;
-    if (upper(name) == "_DEFAULT.HTM")
+    if (UpperCase(name) == "_DEFAULT.HTM")
         name = m_context.CurrentPage();
     stream = LoadPageText(name);
     return true;
@@ -107,8 +96,8 @@ bool TPageEngine::ImageRequest(const std::string& name, std::string& stream)
     stream.clear();
     if (name.empty())
         return false;
-    const std::string key = upper(name);
-    if (startsWith(key, "KBDSHORTCUTS.BMP")) {
+    const std::string key = UpperCase(name);
+    if (StartsWith(key, "KBDSHORTCUTS.BMP")) {
         const QImage shortcuts = m_context.ShortcutPicture();
         if (!shortcuts.isNull()) {
             stream = EncodeBmp(shortcuts);
@@ -125,10 +114,10 @@ bool TPageEngine::ImageRequest(const std::string& name, std::string& stream)
 
 bool TPageEngine::generatedPicture(const std::string& name, std::string& stream)
 {
-    const std::string key = upper(name);
+    const std::string key = UpperCase(name);
     QImage picture;
     try {
-        if (startsWith(key, "STAFF")) {
+        if (StartsWith(key, "STAFF")) {
             if (!m_context.RenderStaff(picture) || picture.isNull()) {
                 m_context.Beep();
                 return false;
@@ -146,7 +135,7 @@ bool TPageEngine::generatedPicture(const std::string& name, std::string& stream)
         stream = EncodeBmp(picture);
     } catch (...) {
         LogError(0, "Generated picture");
-        if (startsWith(key, "STAFF"))
+        if (StartsWith(key, "STAFF"))
             m_context.Beep();
         stream.clear();
     }

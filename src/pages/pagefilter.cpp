@@ -1,27 +1,13 @@
 #include "pages/pagefilter.h"
 
+#include "base/textutil.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
 #include <vector>
 
 namespace {
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 bool endsTagName(char c)
 {
@@ -49,8 +35,8 @@ struct Element {
 
 bool findElement(const std::string& text, const std::string& name, size_t from, Element& element)
 {
-    const std::string upperText = upper(text);
-    const std::string tagName = upper(trimmed(name));
+    const std::string upperText = UpperCase(text);
+    const std::string tagName = UpperCase(Trimmed(name));
     if (tagName.empty())
         return false;
     const size_t open = findTag(upperText, "<" + tagName, from);
@@ -122,13 +108,13 @@ int ReplaceElementContent(std::string& text, const std::string& name, const std:
 
 int StripTags(std::string& text, const std::string& name)
 {
-    const std::string prefix = "<" + upper(trimmed(name));
+    const std::string prefix = "<" + UpperCase(Trimmed(name));
     if (prefix.size() < 2)
         return 0;
     const auto spans = tagSpans(text);
     int count = 0;
     for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
-        const std::string tag = upper(text.substr(span->first, span->second));
+        const std::string tag = UpperCase(text.substr(span->first, span->second));
         if (tag.compare(0, prefix.size(), prefix) != 0)
             continue;
         if (tag.size() == prefix.size() + 1 || static_cast<unsigned char>(tag[prefix.size()]) <= 32) {
@@ -141,7 +127,7 @@ int StripTags(std::string& text, const std::string& name)
 
 void FilterPageSections(std::string& text, const SectionState& state)
 {
-    const std::string page = upper(state.currentPage);
+    const std::string page = UpperCase(state.currentPage);
     if (page.find("_TUNING") != std::string::npos || page.find("_USER") != std::string::npos)
         RemoveElements(text, state.bass ? "guitar" : "bass");
     for (const char* marker : KeptMarkers) {

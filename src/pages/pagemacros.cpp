@@ -1,5 +1,6 @@
 #include "pages/pagemacros.h"
 
+#include "base/textutil.h"
 #include "base/useroptions.h"
 #include "instrument/guitarmodel.h"
 #include "pages/htmlhelpers.h"
@@ -18,22 +19,6 @@ const char* const NavCellOpen =
     "<td><table bgcolor=black cellpadding=0><tr><td><table bgcolor=eeeeee cellpadding=4 "
     "cellspacing=1><tr><td align=center><font size=2 face=\"verdana, arial, helvetica\">";
 const char* const NavCellClose = "</font></td></table></table>";
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 std::string lessonPage(int number)
 {
@@ -84,7 +69,7 @@ TPageMacros::TPageMacros(PageContext& context, PageLoader loadPage)
 
 std::string TPageMacros::Expand(const std::string& command, const std::vector<std::string>& params)
 {
-    if (upper(command) == "FILE")
+    if (UpperCase(command) == "FILE")
         return includedPage(params);
     if (command == "calc" && !params.empty())
         return Calc(params.front(), params);
@@ -100,7 +85,7 @@ std::string TPageMacros::includedPage(const std::vector<std::string>& params) co
     if (equals != std::string::npos)
         name.erase(0, equals + 1);
     name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
-    name = trimmed(name);
+    name = Trimmed(name);
     if (name.empty() || !m_loadPage)
         return {};
     return m_loadPage(name);
@@ -162,7 +147,7 @@ std::string TPageMacros::Calc(const std::string& name, const std::vector<std::st
     if (name == "ver")
         return std::string(VersionText) + " " + EditionWord;
     if (name == "VER")
-        return upper(std::string(VersionText) + " " + EditionWord);
+        return UpperCase(std::string(VersionText) + " " + EditionWord);
     return Picker(name);
 }
 
@@ -296,7 +281,7 @@ std::string TPageMacros::devicePicker() const
 
 std::string TPageMacros::ExerciseLinks(const std::string& macroName) const
 {
-    std::string word = upper(macroName);
+    std::string word = UpperCase(macroName);
     if (word.rfind("SE_", 0) == 0)
         word.erase(0, 3);
     const int exercise = word.find("SHU") != std::string::npos   ? 1

@@ -1,5 +1,6 @@
 #include "users/userlist.h"
 
+#include "base/textutil.h"
 #include "base/useroptions.h"
 #include "users/user.h"
 
@@ -7,31 +8,6 @@ namespace {
 
 const char* const CurrentMarker = "<img src=arrowsel.bmp transp>";
 const char* const OtherMarker = "<img src=blank.bmp width=14 height=9 transp>";
-
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
-    return out;
-}
 
 std::string cell(const char* valign, const std::string& content)
 {
@@ -65,7 +41,7 @@ std::string UserListHtml(const TUser& root, const TUser* current)
         const std::string name =
             child ? child->GetString(UserOptions::StringOptionName(UserOptions::sUserName), {})
                   : std::string();
-        out += row(std::to_string(i + 1), escaped(name), i + 1, child != nullptr && child == current);
+        out += row(std::to_string(i + 1), HtmlEscape(name), i + 1, child != nullptr && child == current);
     }
     return out + "</table>";
 }

@@ -2,15 +2,6 @@
 
 #include <limits>
 
-std::string UpperCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 TVarData::TVarData(const std::string& name, uint8_t type) : m_name(UpperCase(name)), m_type(type) {}
 
 void TVarData::SetBytes(const std::string& bytes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/textutil.h"
 #include "users/bytestream.h"
 
 #include <cstdint>
@@ -46,4 +47,3 @@ private:
     int32_t m_dataLength = 0;
 };
 
-std::string UpperCase(std::string text);
