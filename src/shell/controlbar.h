@@ -1,0 +1,109 @@
+#pragma once
+
+#include "controls/gpanel.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TNumEdit;
+class TSlider;
+
+// A component's Tag: 50 marks the sliders (the darker shade of the bar
+// colour), 0 the panels that take the bar colour, bit 0x20000 a panel that
+// is aligned to the top at start.
+int TagOf(const QWidget* widget);
+void SetTag(QWidget* widget, int tag);
+
+inline constexpr int TopAlignTag = 0x20000;
+inline constexpr int SliderTag = 50;
+
+// The control bar (pnlControls) with the drill controls and the display
+// options. Every control carries its component name as object name, so the
+// page commands find them by name.
+class TControlBar : public TGPanel {
+    Q_OBJECT
+
+public:
+    static constexpr int BarHeight = 60;
+    static constexpr int BarColour = 11664120;
+    static constexpr int ColourPanelColour = 13697023;
+    // Narrower than this, the bar takes its compact arrangement.
+    static constexpr int CompactBelow = 900;
+
+    explicit TControlBar(QWidget* parent = nullptr);
+
+    TGPanel* Panel3 = nullptr;
+    TSlider* slVol = nullptr;
+    TSlider* slMM = nullptr;
+    TSlider* slTime = nullptr;
+
+    TGPanel* Panel1 = nullptr;
+    QPushButton* BtnBack = nullptr;
+    QPushButton* BtnSilence = nullptr;
+
+    TGPanel* pnlMode = nullptr;
+    QPushButton* BtnStart = nullptr;
+    QPushButton* BtnStop = nullptr;
+    QComboBox* cbAcc = nullptr;
+    QPushButton* BtnToggleFlat = nullptr;
+    QComboBox* cbDrill = nullptr;
+    QPushButton* BtnNext = nullptr;
+    QLineEdit* eSpecialEx = nullptr;
+
+    TGPanel* pnlArea = nullptr;
+    TNumEdit* ne_FromFret = nullptr;
+    TNumEdit* NEToFret = nullptr;
+    TNumEdit* ne_FromString = nullptr;
+    TNumEdit* ne_ToString = nullptr;
+
+    TGPanel* pnlOptions = nullptr;
+    QCheckBox* cbShowNotes = nullptr;
+    QCheckBox* cb_Area = nullptr;
+    QCheckBox* cb_FbdNumbers = nullptr;
+    QCheckBox* cbShowDots = nullptr;
+    QCheckBox* cb_Tick = nullptr;
+    QCheckBox* cb_Timed = nullptr;
+    QCheckBox* cb_StaffNote = nullptr;
+    QCheckBox* cb_Hints = nullptr;
+    QCheckBox* cb_Note = nullptr;
+    QCheckBox* cb_Chord = nullptr;
+    QCheckBox* cb_PlayQ = nullptr;
+    QCheckBox* cbHoverStaff = nullptr;
+
+    TGPanel* pnlColor = nullptr;
+    QLabel* lblDrillTime = nullptr;
+    QLabel* lblTotDrillTime = nullptr;
+    QCheckBox* cbFretless = nullptr;
+    QCheckBox* cbFretsFiled = nullptr;
+    QCheckBox* cbHalfTime = nullptr;
+    QCheckBox* DbgTimerOff = nullptr;
+    QCheckBox* DbgHandlerOff = nullptr;
+
+    // The check boxes of the bar that take the bar colour at start.
+    QList<QCheckBox*> ColouredBoxes() const;
+    // Hints (tool tips) of the bar's controls on or off.
+    void SetShowHints(bool on);
+    bool ShowHints() const { return m_showHints; }
+    bool Compact() const { return m_compact; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Widths, places and fonts for a normal or a compact bar.
+    void arrange(bool compact);
+    void placeColourBoxes(bool compact);
+    void buildSliders();
+    void buildButtons();
+    void buildMode();
+    void buildArea();
+    void buildOptions();
+    void buildColour();
+    QCheckBox* addOption(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                         bool checked);
+
+    bool m_showHints = true;
+    bool m_compact = false;
+};

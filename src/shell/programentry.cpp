@@ -1,0 +1,81 @@
+#include "shell/programentry.h"
+
+#include "base/errorlog.h"
+#include "base/settingsfile.h"
+#include "notation/hoverstaff.h"
+#include "platform/singleinstance.h"
+#include "platform/terminatesignal.h"
+#include "shell/fmvtrmain.h"
+#include "shell/messageprompter.h"
+#include "shell/splash.h"
+#include "shell/startupsteps.h"
+#include "shell/usersession.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> argumentsOf(const QStringList& arguments)
+{
+    std::vector<std::string> result;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        result.push_back(arguments[i].toLocal8Bit().toStdString());
+    return result;
+}
+
+} // namespace
+
+int RunQuillon(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QApplication::setApplicationVersion(QLatin1String(ProgramVersion));
+    // The main window ends the run, also while the floating staff is up.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    MessageBoxPrompter prompter;
+    SetCurrentPrompter(&prompter);
+    StartModules();
+    const std::vector<std::string> arguments = argumentsOf(QApplication::arguments());
+
+    TOneInstance instance;
+    if (instance.Start(arguments) == TOneInstance::Role::Second) {
+        SetCurrentPrompter(nullptr);
+        return 0;
+    }
+
+    ShowSplash(EditionWord, LoadSplashPicture());
+
+    MainWindowSetup setup;
+    setup.arguments = arguments;
+    setup.splashTick = [] { SplashTick(); };
+    setup.windowShown = [] { SplashCloseIn(700); };
+    int exitCode = 0;
+    {
+        TfmVtrMain window(setup);
+        SetSplashMessageTarget(&window);
+        instance.BringToFront = [&window] {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
+        };
+        QObject::connect(&window, &TfmVtrMain::closed, &app, &QApplication::quit);
+        // Made after the main window and freed before it, so its place is
+        // recorded before the main window writes the settings file.
+        TfmHoverStaff hoverStaff(&window);
+        window.SetHoverStaff(&hoverStaff);
+        // The system's request to end runs the ordinary close, so everything is saved.
+        TerminateSignal terminate([&window](int) { window.close(); });
+        window.show();
+        exitCode = QApplication::exec();
+        SetSplashMessageTarget(nullptr);
+    }
+    SaveProgramSettings();
+    FlushErrorLog();
+    SetCurrentPrompter(nullptr);
+    return exitCode;
+}
