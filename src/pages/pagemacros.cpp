@@ -1,5 +1,6 @@
 #include "pages/pagemacros.h"
 
+#include "base/productinfo.h"
 #include "base/textutil.h"
 #include "base/useroptions.h"
 #include "instrument/guitarmodel.h"
@@ -145,9 +146,9 @@ std::string TPageMacros::Calc(const std::string& name, const std::vector<std::st
     if (name == "stringbystring")
         return StringPicker(flatsParam(params, 1));
     if (name == "ver")
-        return std::string(VersionText) + " " + EditionWord;
+        return std::string(ProgramVersion) + " " + EditionWord;
     if (name == "VER")
-        return UpperCase(std::string(VersionText) + " " + EditionWord);
+        return UpperCase(std::string(ProgramVersion) + " " + EditionWord);
     return Picker(name);
 }
 

@@ -14,8 +14,6 @@ class TPageMacros {
 public:
     using PageLoader = std::function<std::string(const std::string& name)>;
 
-    static constexpr const char* VersionText = "2.50";
-    static constexpr const char* EditionWord = "Standard";
     static constexpr const char* NoMidiText = "No MIDI devices detected in this computers.";
 
     TPageMacros(PageContext& context, PageLoader loadPage);

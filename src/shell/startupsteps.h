@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/productinfo.h"
+
 #include <QColor>
 #include <QRect>
 #include <QSize>
@@ -11,9 +13,6 @@ class TFileColl;
 
 // The small steps of start-up that need no window.
 
-inline constexpr const char* ProgramVersion = "2.50";
-inline constexpr const char* EditionWord = "SOLO";
-inline constexpr const char* ApplicationTitle = "Quillon - SOLO";
 inline constexpr int MaxDiskWoods = 32;
 
 // The window's place on a first start: a roomy layout on screens wider than

@@ -218,7 +218,7 @@ TEST_F(PageMacros, TextsFromTheProfileAndTheInstrument)
               "<a href=^bgcolor><font size=1 color=0A1432>background color</font></a>");
     state.user = nullptr;
     EXPECT_EQ(expand("<!--#calc ForeColor -->"), "silver");
-    EXPECT_EQ(expand("<!--#calc ver -->|<!--#calc VER -->"), "2.50 Standard|2.50 STANDARD");
+    EXPECT_EQ(expand("<!--#calc ver -->|<!--#calc VER -->"), "2.50 SOLO|2.50 SOLO");
     EXPECT_EQ(expand("<!--#calc username -->"), "User");
     state.questionText = "F<sup>#</sup>";
     EXPECT_EQ(expand("<!--#calc qnote -->"), "F<sup>#</sup>");
