@@ -3,6 +3,7 @@
 #include "base/errorlog.h"
 #include "base/filehelpers.h"
 #include "base/settingsfile.h"
+#include "base/textutil.h"
 #include "base/useroptions.h"
 #include "base/windowplacement.h"
 #include "content/embeddedcollections.h"
@@ -60,13 +61,6 @@ constexpr int PlayNoteMs = 5000;
 constexpr const char* ClientFrame = "client";
 
 TVGuitar* g_fretboard = nullptr;
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 std::string latin1(const QString& text)
 {
@@ -845,7 +839,7 @@ void TfmVtrMain::ExecuteCommand(const std::string& text, QObject*)
     std::string command = text;
     if (!command.empty() && command.front() == '^')
         command.erase(0, 1);
-    const std::string key = upper(command);
+    const std::string key = UpperCase(command);
     if (command == "HVR") {
         VGuitar->Hover = true;
     } else if (key.find("MIDI:") != std::string::npos) {

@@ -1,24 +1,14 @@
 #include "shell/navigation.h"
 
+#include "base/textutil.h"
+
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-} // namespace
 
 LinkAction TNavigation::Classify(const std::string& target, const std::string& link)
 {
     if (!link.empty() && link.front() == '#')
         return LinkAction::InPage;
-    if (link.empty() || upper(link) == "DUMMY")
+    if (link.empty() || UpperCase(link) == "DUMMY")
         return LinkAction::Ignore;
     if (link.front() == '!' || link.front() == '%' || link.front() == '^')
         return LinkAction::Queue;
@@ -26,7 +16,7 @@ LinkAction TNavigation::Classify(const std::string& target, const std::string& l
     // client frame plays and leaves the history alone.
     if (link.find(':') != std::string::npos)
         return LinkAction::Execute;
-    if (upper(target) == "CLIENT" && link.rfind("__", 0) != 0)
+    if (UpperCase(target) == "CLIENT" && link.rfind("__", 0) != 0)
         return LinkAction::FollowClient;
     return LinkAction::Follow;
 }
@@ -57,7 +47,7 @@ bool TNavigation::Back(bool drillRunning)
 
 bool IsPianoPicture(const std::string& source)
 {
-    return upper(source).rfind("KBD.BMP", 0) == 0;
+    return UpperCase(source).rfind("KBD.BMP", 0) == 0;
 }
 
 int PianoPictureAnswer(int x, int y)
