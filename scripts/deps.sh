@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+# fonts-urw-base35 gives the pages their Arial and Courier New stand-ins.
 # Sourced by run.sh and test.sh.
 set -euo pipefail
 
 QUILLON_PACKAGES=(
   cmake g++ make pkg-config python3
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev
   libbz2-dev bzip2 libjpeg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
