@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* TagProperty = "Tag";
@@ -34,11 +36,24 @@ TGPanel* makePanel(QWidget* parent, const char* name, int width)
     return panel;
 }
 
-TSlider* makeSlider(QWidget* parent, const char* name, const char* caption, int position, int low, int high)
+// The knob shows the value: a plain number, or tenths of a second for the answer time.
+void writePlainKnob(TSlider*, int position, QString& caption)
+{
+    caption = QString::number(position);
+}
+
+void writeSecondsKnob(TSlider*, int position, QString& caption)
+{
+    caption = QString::number(position / 10) + QLatin1Char('.') + QString::number(position % 10);
+}
+
+TSlider* makeSlider(QWidget* parent, const char* name, const char* caption, int position, int low, int high,
+                    decltype(TSlider::OnWriteKnob) knobWriter)
 {
     auto* slider = new TSlider(parent);
     slider->setObjectName(QLatin1String(name));
     slider->SetCaption(QLatin1String(caption));
+    slider->OnWriteKnob = std::move(knobWriter);
     slider->SetByIndex(TSlider::ixPosTop, high);
     slider->SetByIndex(TSlider::ixPosBottom, low);
     slider->SetByIndex(TSlider::ixPosition, position);
@@ -110,17 +125,14 @@ TControlBar::TControlBar(QWidget* parent) : TGPanel(parent)
 void TControlBar::buildSliders()
 {
     Panel3 = makePanel(this, "Panel3", 107);
-    slVol = makeSlider(Panel3, "slVol", "VOL", 100, 27, 127);
-    slMM = makeSlider(Panel3, "slMM", "MM", 60, 10, 120);
-    slTime = makeSlider(Panel3, "slTime", "Q&A", 30, 10, 50);
+    slVol = makeSlider(Panel3, "slVol", "VOL", 100, 27, 127, writePlainKnob);
+    slMM = makeSlider(Panel3, "slMM", "MM", 60, 10, 120, writePlainKnob);
+    slTime = makeSlider(Panel3, "slTime", "Q&A", 30, 10, 50, writeSecondsKnob);
     auto* row = new QHBoxLayout(Panel3);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(1);
     for (TSlider* slider : {slVol, slMM, slTime})
         row->addWidget(slider);
-    slTime->OnWriteKnob = [](TSlider*, int position, QString& caption) {
-        caption = QString::number(position / 10) + QLatin1Char('.') + QString::number(position % 10);
-    };
 }
 
 void TControlBar::buildButtons()

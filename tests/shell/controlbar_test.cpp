@@ -66,10 +66,12 @@ TEST(ControlBarTest, CaptionsItemsAndStartValues)
     struct Slider {
         TSlider* slider;
         int position, low, high;
+        const char* knob;
     };
-    for (const Slider& s :
-         {Slider{bar.slVol, 100, 27, 127}, Slider{bar.slMM, 60, 10, 120}, Slider{bar.slTime, 30, 10, 50}}) {
+    for (const Slider& s : {Slider{bar.slVol, 100, 27, 127, "100"}, Slider{bar.slMM, 60, 10, 120, "60"},
+                            Slider{bar.slTime, 30, 10, 50, "3.0"}}) {
         EXPECT_EQ(s.slider->Position(), s.position);
+        EXPECT_EQ(s.slider->KnobText(), QLatin1String(s.knob));
         EXPECT_EQ(s.slider->PosBottom(), s.low);
         EXPECT_EQ(s.slider->PosTop(), s.high);
         EXPECT_EQ(TagOf(s.slider), SliderTag);
