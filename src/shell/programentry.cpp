@@ -12,6 +12,7 @@
 #include "shell/usersession.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -35,6 +36,18 @@ int RunQuillon(int argc, char** argv)
     QApplication::setApplicationVersion(QLatin1String(ProgramVersion));
     // The main window ends the run, also while the floating staff is up.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The system's request to end runs the ordinary close, so everything is
+    // saved; taken over first, so a request during start-up is not lost.
+    // Before the message loop runs, the request is only noted and carried
+    // out once the main window is up.
+    TfmVtrMain* runningWindow = nullptr;
+    bool endRequested = false;
+    TerminateSignal terminate([&runningWindow, &endRequested](int) {
+        endRequested = true;
+        if (runningWindow)
+            runningWindow->close();
+    });
 
     MessageBoxPrompter prompter;
     SetCurrentPrompter(&prompter);
@@ -68,10 +81,12 @@ int RunQuillon(int argc, char** argv)
         // recorded before the main window writes the settings file.
         TfmHoverStaff hoverStaff(&window);
         window.SetHoverStaff(&hoverStaff);
-        // The system's request to end runs the ordinary close, so everything is saved.
-        TerminateSignal terminate([&window](int) { window.close(); });
         window.show();
+        runningWindow = &window;
+        if (endRequested)
+            QTimer::singleShot(0, &window, &QWidget::close);
         exitCode = QApplication::exec();
+        runningWindow = nullptr;
         SetSplashMessageTarget(nullptr);
     }
     SaveProgramSettings();
