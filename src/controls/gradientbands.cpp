@@ -18,5 +18,5 @@ QColor GradientBandColour(const QColor& from, const QColor& to, int band)
 
 std::pair<int, int> GradientBandSpan(int band, int extent)
 {
-    return {RoundedMulDiv(band, extent, GradientBandCount), RoundedMulDiv(band + 1, extent, GradientBandCount)};
+    return {MulDiv(band, extent, GradientBandCount), MulDiv(band + 1, extent, GradientBandCount)};
 }

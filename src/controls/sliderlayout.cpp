@@ -3,18 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-int RoundedMulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    const bool negative = (product < 0) != (c < 0);
-    const std::int64_t num = product < 0 ? -product : product;
-    const std::int64_t den = c < 0 ? -static_cast<std::int64_t>(c) : c;
-    const std::int64_t q = (num + den / 2) / den;
-    return static_cast<int>(negative ? -q : q);
-}
-
 int SliderMin(const SliderMetrics& m)
 {
     return std::min(m.posTop, m.posBottom);
@@ -48,7 +36,7 @@ int SliderKnobTop(const SliderMetrics& m, int position)
         return m.dy;
     const int v = m.posTop >= m.posBottom ? m.posTop + m.posBottom - position : position;
     const int travel = std::max(0, m.clientHeight - 2 * m.dy - m.knobHeight);
-    return RoundedMulDiv(travel, std::clamp(v, lo, hi) - lo, hi - lo) + m.dy;
+    return MulDiv(travel, std::clamp(v, lo, hi) - lo, hi - lo) + m.dy;
 }
 
 int SliderValueAt(const SliderMetrics& m, int knobTop)
@@ -59,7 +47,7 @@ int SliderValueAt(const SliderMetrics& m, int knobTop)
     if (travel <= 0)
         return m.posTop;
     const int top = std::clamp(knobTop, SliderTravelTop(m), SliderTravelBottom(m));
-    const int value = RoundedMulDiv(hi - lo, top - m.dy, travel) + lo;
+    const int value = MulDiv(hi - lo, top - m.dy, travel) + lo;
     return m.posBottom < m.posTop ? m.posTop + m.posBottom - value : value;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/muldiv.h"
+
 // Where the slider's knob sits for a value, and which value a knob place
 // means. "Top" and "bottom" are the values at the two ends of the track;
 // either may be the larger (a larger top value inverts the scale).
-
-// a * b / c taken wide and rounded to nearest; -1 when c is 0.
-int RoundedMulDiv(int a, int b, int c);
 
 struct SliderMetrics {
     int clientHeight = 0;

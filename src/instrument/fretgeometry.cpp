@@ -114,17 +114,6 @@ void layoutPlace(GuitarModel& model, const FretGeometry& g, int string, int fret
 
 } // namespace
 
-int MulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return 0;
-    const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t half = (c < 0 ? -c : c) / 2;
-    const bool negative = (product < 0) != (c < 0);
-    const int64_t magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -c : c);
-    return static_cast<int>(negative ? -magnitude : magnitude);
-}
-
 int BassStringOffset(int string, bool firstStringDown)
 {
     if (string < 0 || string > 5)

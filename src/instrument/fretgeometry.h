@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/muldiv.h"
 #include "base/rect.h"
 
 #include <array>
@@ -23,9 +24,6 @@ inline constexpr std::array<int, 26> FretScale = {0,   36,  70,  102, 133, 162, 
                                                   419, 431, 444, 456, 467, 477, 486, 494};
 
 inline constexpr std::array<int, 10> InlayFrets = {3, 5, 7, 9, 12, 15, 17, 19, 21, 24};
-
-// a * b / c rounded to the nearest integer (halves away from zero); 0 when c is 0.
-int MulDiv(int a, int b, int c);
 
 // Pixels a bass string is moved by, string number 0..5.
 int BassStringOffset(int string, bool firstStringDown);

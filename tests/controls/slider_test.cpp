@@ -58,15 +58,6 @@ TEST(SliderLayout, KnobPlaceAndValueAreInverse)
     EXPECT_EQ(SliderValueAt(flat, 20), 5);
 }
 
-TEST(SliderLayout, MulDivRoundsToNearest)
-{
-    EXPECT_EQ(RoundedMulDiv(34, 73, 100), 25); // 24.82
-    EXPECT_EQ(RoundedMulDiv(1, 1, 2), 1);
-    EXPECT_EQ(RoundedMulDiv(-1, 1, 2), -1);
-    EXPECT_EQ(RoundedMulDiv(100000, 100000, 100000), 100000);
-    EXPECT_EQ(RoundedMulDiv(5, 5, 0), -1);
-}
-
 TEST_F(SliderTest, SettingThePositionMovesTheKnobAndReports)
 {
     slider.SetByIndex(TSlider::ixPosition, 127);

@@ -5,15 +5,6 @@
 
 namespace {
 
-TEST(FretGeometry, MulDivRoundsHalvesAwayFromZero)
-{
-    EXPECT_EQ(MulDiv(859, 324, 431), 646);
-    EXPECT_EQ(MulDiv(5, 1, 2), 3);
-    EXPECT_EQ(MulDiv(-5, 1, 2), -3);
-    EXPECT_EQ(MulDiv(7, 1, -2), -4);
-    EXPECT_EQ(MulDiv(1, 1, 0), 0); // no division by zero
-}
-
 TEST(FretGeometry, FretLinesFollowTheScaleAndMirrorWithTheHeadstockRight)
 {
     struct Case {
