@@ -1,6 +1,6 @@
 // Drawing costs of the staff and the piano keyboard, painted offscreen.
 // Each benchmark repeats and reports the median of its runs.
-#include "controls/vkeyboard.h"
+#include "controls/pianokeyboard.h"
 #include "notation/singlestaff.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Question choice and the instrument's note layout: both run on every
 // question, so they must stay far below a millisecond.
-#include "drill/vtrdrill.h"
+#include "drill/drill.h"
 #include "instrument/guitarmodel.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Fretboard drawing costs: a full board paint at the form's size and at a
 // wide screen's, one mark drawn and erased, and the hit test of a click.
-#include "instrument/tvguitar.h"
+#include "instrument/fretboard.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/gpanel.h"
+#include "controls/gradientpanel.h"
 
 class QCheckBox;
 class QComboBox;

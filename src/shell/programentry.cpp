@@ -5,11 +5,11 @@
 #include "notation/hoverstaff.h"
 #include "platform/singleinstance.h"
 #include "platform/terminatesignal.h"
-#include "shell/fmvtrmain.h"
+#include "shell/mainwindow.h"
 #include "shell/messageprompter.h"
 #include "shell/splash.h"
 #include "shell/startupsteps.h"
-#include "shell/usersession.h"
+#include "shell/modulestartup.h"
 
 #include <QApplication>
 #include <QTimer>

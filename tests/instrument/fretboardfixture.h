@@ -1,7 +1,7 @@
 #pragma once
 
 #include "instrument/notenames.h"
-#include "instrument/tvguitar.h"
+#include "instrument/fretboard.h"
 
 #include <QColor>
 #include <QImage>

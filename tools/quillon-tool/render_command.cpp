@@ -4,11 +4,11 @@
 
 #include "content/embeddedcollections.h"
 #include "content/filecoll.h"
-#include "controls/vkeyboard.h"
+#include "controls/pianokeyboard.h"
 #include "instrument/jpgimage.h"
 #include "instrument/noteglyph.h"
 #include "instrument/notenames.h"
-#include "instrument/tvguitar.h"
+#include "instrument/fretboard.h"
 #include "notation/singlestaff.h"
 #include "notation/staffglyphs.h"
 

@@ -1,4 +1,4 @@
-#include "drill/vtrdrill.h"
+#include "drill/drill.h"
 
 #include "instrument/guitarmodel.h"
 #include "instrument/keychoice.h"

@@ -1,4 +1,4 @@
-#include "instrument/tvguitar.h"
+#include "instrument/fretboard.h"
 
 #include "base/errorlog.h"
 #include "instrument/markcolours.h"

@@ -1,4 +1,4 @@
-#include "controls/vkeyboard.h"
+#include "controls/pianokeyboard.h"
 
 #include "controls/mouse.h"
 

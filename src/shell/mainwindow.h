@@ -228,6 +228,3 @@ private:
     std::int64_t m_drillStartTick = 0;
     bool m_drillTimed = false;
 };
-
-// The fretboard of the running program, for the settings clamps (none before the window).
-TVGuitar* TheFretboard();

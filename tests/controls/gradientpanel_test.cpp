@@ -1,4 +1,4 @@
-#include "controls/gpanel.h"
+#include "controls/gradientpanel.h"
 #include "controls/gradientbands.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/paintbox.h"
+#include "controls/paintbox.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "shell/fmvtrmain.h"
+#include "shell/mainwindow.h"
 
 #include "base/errorlog.h"
 #include "base/filehelpers.h"
@@ -7,12 +7,12 @@
 #include "base/useroptions.h"
 #include "base/windowplacement.h"
 #include "content/embeddedcollections.h"
-#include "controls/gpanel.h"
+#include "controls/gradientpanel.h"
 #include "controls/numedit.h"
 #include "controls/slider.h"
-#include "controls/vkeyboard.h"
-#include "drill/vtrdrill.h"
-#include "instrument/tvguitar.h"
+#include "controls/pianokeyboard.h"
+#include "drill/drill.h"
+#include "instrument/fretboard.h"
 #include "notation/hoverstaff.h"
 #include "notation/singlestaff.h"
 #include "notation/staffglyphs.h"
@@ -21,13 +21,13 @@
 #include "platform/prompter.h"
 #include "platform/tickclock.h"
 #include "shell/controlbar.h"
-#include "shell/paintbox.h"
+#include "controls/paintbox.h"
 #include "shell/startupsteps.h"
-#include "shell/usersession.h"
 #include "sound/midi.h"
 #include "sound/mididevice.h"
 #include "timing/commandqueue.h"
 #include "timing/windowmessage.h"
+#include "users/currentuser.h"
 #include "users/user.h"
 #include "viewer/frameviewer.h"
 
@@ -59,8 +59,6 @@ constexpr int SampleChannel = 4;
 constexpr int DoubleCourseChannel = 6;
 constexpr int PlayNoteMs = 5000;
 constexpr const char* ClientFrame = "client";
-
-TVGuitar* g_fretboard = nullptr;
 
 std::string latin1(const QString& text)
 {
@@ -121,11 +119,6 @@ TGPanel* makeStrip(QWidget* parent, const char* name, int height, TPaintBox*& bo
 
 } // namespace
 
-TVGuitar* TheFretboard()
-{
-    return g_fretboard;
-}
-
 TfmVtrMain::TfmVtrMain(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), m_setup(std::move(setup))
 {
@@ -141,8 +134,6 @@ TfmVtrMain::~TfmVtrMain()
 {
     FormDestroy();
     Idler1.SetOnMessage({});
-    if (g_fretboard == VGuitar)
-        g_fretboard = nullptr;
     if (FV)
         FV->SetOwner(nullptr);
 }
@@ -372,7 +363,6 @@ void TfmVtrMain::splashTick()
 
 void TfmVtrMain::FormCreate()
 {
-    g_fretboard = VGuitar;
     guarded("FC0", [this] {
         m_workStream.clear();
         m_pageCounter = 0;
@@ -451,7 +441,6 @@ void TfmVtrMain::createStaff()
         m_staff->show();
         pnlStaff->setGeometry(0, 70, 130 + 2 * 5 + 12, 185 + 2);
         pnlStaff->SetColor(m_staff->BgColor());
-        StaffAvailable() = true;
     } catch (...) {
         LogError(0, "CreateStaff");
         m_staff = nullptr;
