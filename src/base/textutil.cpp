@@ -1,5 +1,7 @@
 #include "base/textutil.h"
 
+#include <charconv>
+
 std::string UpperCase(std::string text)
 {
     for (char& c : text) {
@@ -47,4 +49,14 @@ std::string HtmlEscape(const std::string& text)
         }
     }
     return out;
+}
+
+std::optional<int> ParseInt(std::string_view text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }

@@ -62,7 +62,7 @@ TfmHoverStaff::TfmHoverStaff(QWidget* mainWindow)
     panelLayout->setContentsMargins(1, 1, 1, 1);
     panelLayout->addWidget(SingleStaff1);
 
-    RestorePlace(*this, true, true, false);
+    m_placeRestored = RestorePlace(*this, true, true, false);
 }
 
 TfmHoverStaff::~TfmHoverStaff()

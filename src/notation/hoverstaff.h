@@ -40,6 +40,8 @@ public:
     // alone, spelled with a sharp when `sharp`, else with a flat (a note
     // outside 0..127 just clears); other kinds do nothing.
     void ShowCommand(int kind, int note = 0, bool sharp = false);
+    // False when no place was stored: the owner chooses one.
+    bool PlaceRestored() const { return m_placeRestored; }
 
     // Added to every shown note: 12 where the staff is written an octave
     // above the sound (the usual case), 0 for sounding pitch.
@@ -58,6 +60,7 @@ private:
     QWidget* m_mainWindow = nullptr;
     int m_writtenPitchOffset = 12;
     bool m_dragging = false;
+    bool m_placeRestored = false;
     QPoint m_dragStart;
 };
 

@@ -3,25 +3,29 @@
 #include "base/errorlog.h"
 #include "base/filehelpers.h"
 #include "base/settingsfile.h"
-#include "base/textutil.h"
 #include "base/useroptions.h"
 #include "base/windowplacement.h"
 #include "content/embeddedcollections.h"
 #include "controls/gradientpanel.h"
 #include "controls/numedit.h"
-#include "controls/slider.h"
+#include "controls/paintbox.h"
 #include "controls/pianokeyboard.h"
+#include "controls/slider.h"
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
+#include "instrument/noteglyph.h"
+#include "instrument/notenames.h"
 #include "notation/hoverstaff.h"
 #include "notation/singlestaff.h"
 #include "notation/staffglyphs.h"
-#include "pages/pageengine.h"
 #include "platform/programdir.h"
-#include "platform/prompter.h"
 #include "platform/tickclock.h"
 #include "shell/controlbar.h"
-#include "controls/paintbox.h"
+#include "shell/displayoptions.h"
+#include "shell/midicontrol.h"
+#include "shell/pageadapter.h"
+#include "shell/pagecommands.h"
+#include "shell/settingsbinding.h"
 #include "shell/startupsteps.h"
 #include "sound/midi.h"
 #include "sound/mididevice.h"
@@ -35,35 +39,30 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cctype>
+#include <exception>
 
 using namespace UserOptions;
 
 namespace {
 
-constexpr int ReleaseMidiMessage = 0x709;
+// Colours as 0x00BBGGRR.
 constexpr int StaffBackground = 0xF5FFFF;
-constexpr int GuitarPanelColour = 11132915;
-constexpr int NoteChannel = 0;
-constexpr int SampleChannel = 4;
-constexpr int DoubleCourseChannel = 6;
-constexpr int PlayNoteMs = 5000;
-constexpr const char* ClientFrame = "client";
-
-std::string latin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
+constexpr int GuitarPanelColour = 0xA9DFF3;
+constexpr int InlayDotColour = 0xEEEEEE;
+// The piano keyboard of the drill: cream white keys, dark grey black keys,
+// a light red white key and a dark red black key under the pointer.
+constexpr int KeyboardWhite = 0xBEF8F7;
+constexpr int KeyboardBlack = 0x2A2A2A;
+constexpr int KeyboardHoverWhite = 0x6666FF;
+constexpr int KeyboardHoverBlack = 0x0000DF;
+constexpr int MillisecondsPerDay = 86400000; // milliseconds
 
 QByteArray bytesOf(const std::string& text)
 {
@@ -123,10 +122,14 @@ TfmVtrMain::TfmVtrMain(MainWindowSetup setup, QWidget* parent)
     : QMainWindow(parent), m_setup(std::move(setup))
 {
     setObjectName(QLatin1String(WindowName));
-    // The bar's controls may be squeezed: the small layout must fit 780 pixels.
-    setMinimumSize(320, 240);
-    m_midi = std::make_unique<TMidi>(m_setup.midiDevice ? *m_setup.midiDevice : TheMidiDevice());
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    m_settings = std::make_unique<TSettingsBinding>(*this);
+    m_pages = std::make_unique<TPageAdapter>(*this);
+    m_commands = std::make_unique<TPageCommands>(*this);
+    m_display = std::make_unique<TDisplayOptions>(*this);
     buildComponents();
+    m_midiControl = std::make_unique<TMidiControl>(m_setup.midiDevice ? *m_setup.midiDevice : TheMidiDevice(),
+                                                   m_setup.midiEnabled, *VGuitar, this);
     FormCreate();
 }
 
@@ -197,7 +200,7 @@ void TfmVtrMain::buildClientPanel(QWidget* parent)
     pnlH->installEventFilter(this);
     FV = new TFrameViewer(pnlH);
     FV->setObjectName(QStringLiteral("FV"));
-    FV->SetOwner(this);
+    FV->SetOwner(m_pages.get());
     pnlStaff = new TGPanel(pnlH);
     pnlStaff->setObjectName(QStringLiteral("pnlStaff"));
     pnlStaff->SetBevelOuter(TGPanel::bvNone);
@@ -246,84 +249,46 @@ void TfmVtrMain::buildKeyboardPanel()
 void TfmVtrMain::wireControls()
 {
     TControlBar& bar = *pnlControls;
-    connect(bar.BtnBack, &QPushButton::clicked, this, [this] { DoBack(); });
+    connect(bar.BtnBack, &QPushButton::clicked, this, [this] { m_pages->DoBack(); });
     connect(bar.BtnSilence, &QPushButton::clicked, this, [this] {
-        m_midi->AllNotesOff();
-        reExit();
+        Midi().AllNotesOff();
+        m_display->ReExit();
     });
     connect(bar.cbDrill, &QComboBox::currentIndexChanged, this, [this] {
-        fixAccList();
-        reExit();
+        m_display->FixAccList();
+        m_display->ReExit();
     });
     connect(bar.BtnNext, &QPushButton::clicked, this, [this] {
         QComboBox* drills = pnlControls->cbDrill;
         drills->setCurrentIndex((drills->currentIndex() + 1) % drills->count());
     });
-    connect(bar.cbAcc, &QComboBox::currentIndexChanged, this, [this] {
-        applyKeyMode();
-        fixHoverMode();
-        RefreshAreaNotes();
-        reExit();
-    });
     connect(bar.BtnToggleFlat, &QPushButton::clicked, this, [this] {
         QComboBox* keys = pnlControls->cbAcc;
         keys->setCurrentIndex((keys->currentIndex() + 1) % keys->count());
     });
-    connect(bar.cbFretless, &QCheckBox::toggled, this, [this](bool on) {
-        pnlControls->cbFretsFiled->setEnabled(on);
-        VGuitar->SetFretless(on);
-        VGuitar->SetFiled(pnlControls->cbFretsFiled->isChecked());
-        reExit();
-    });
-    connect(bar.cbFretsFiled, &QCheckBox::toggled, this, [this](bool on) {
-        VGuitar->SetFretless(pnlControls->cbFretless->isChecked());
-        VGuitar->SetFiled(on);
-        reExit();
-    });
-    connect(bar.cbShowDots, &QCheckBox::toggled, this, [this](bool on) {
-        VGuitar->SetDotsHidden(!on);
-        pbDots->setVisible(on);
-        reExit();
-    });
-    connect(bar.cb_FbdNumbers, &QCheckBox::toggled, this, [this](bool on) {
-        pbFretNumbers->setVisible(on);
-        reExit();
-    });
-    connect(bar.cbShowNotes, &QCheckBox::toggled, this, [this] {
-        RefreshAreaNotes();
-        reExit();
-    });
-    connect(bar.cb_Hints, &QCheckBox::toggled, this, [this](bool on) {
-        pnlControls->SetShowHints(on);
-        reExit();
-    });
-    connect(bar.cbHoverStaff, &QCheckBox::toggled, this, [this] {
-        updateHoverStaff();
-        reExit();
-    });
     connect(bar.cb_Area, &QCheckBox::toggled, this, [this](bool on) {
         m_drill->ShowArea = on;
-        RefreshAreaNotes();
-        reExit();
+        m_display->RefreshAreaNotes();
+        m_display->ReExit();
     });
     connect(bar.cb_Chord, &QCheckBox::toggled, this, [this](bool on) {
         m_drill->FbdPlayChord = on;
-        reExit();
+        m_display->ReExit();
     });
     connect(bar.cb_Tick, &QCheckBox::toggled, this, [this](bool on) {
         m_drill->TickOn = on;
-        reExit();
+        m_display->ReExit();
     });
     connect(bar.cb_Note, &QCheckBox::toggled, this, [this](bool on) {
         m_drill->FbdPlayNote = on;
-        reExit();
+        m_display->ReExit();
     });
     for (QCheckBox* box : {bar.cb_StaffNote, bar.cb_PlayQ, bar.cb_Timed})
-        connect(box, &QCheckBox::toggled, this, [this] { reExit(); });
+        connect(box, &QCheckBox::toggled, this, [this] { m_display->ReExit(); });
     connect(bar.cbHalfTime, &QCheckBox::toggled, this, [this] {
         if (Shown)
             PostCommand("ne_MM", pnlControls->cbHalfTime);
-        reExit();
+        m_display->ReExit();
     });
     bar.slMM->OnSlideChange = [this](TSlider* slider, int, int) {
         if (Shown)
@@ -333,11 +298,10 @@ void TfmVtrMain::wireControls()
         m_drill->AnswerTimeMs = position * 100;
         Profile().SetIntSetting(iAnswerTime, position * 100);
     };
-    bar.slVol->OnSlideChange = [this](TSlider*, int, int) { applyVolume(); };
+    bar.slVol->OnSlideChange = [this](TSlider*, int position, int) { m_midiControl->ApplyVolume(position); };
     for (TNumEdit* edit : {bar.ne_FromFret, bar.NEToFret, bar.ne_FromString, bar.ne_ToString})
-        connect(edit, &QLineEdit::textChanged, this, [this] { RefreshAreaNotes(); });
-    for (QCheckBox* box : {KbdNotes, KbdHigh, KbdDouble})
-        connect(box, &QCheckBox::toggled, this, [this] { applyKeyboardBoxes(); });
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_display->RefreshAreaNotes(); });
+    m_display->Wire();
     pbDots->OnPaint = [this](TPaintBox* box, QPainter& canvas) {
         VGuitar->PaintSideDots(canvas, box->width(), box->height());
     };
@@ -350,7 +314,7 @@ void TfmVtrMain::guarded(const char* label, const std::function<void()>& step)
 {
     try {
         step();
-    } catch (...) {
+    } catch (const std::exception&) {
         LogError(0, label);
     }
 }
@@ -364,58 +328,39 @@ void TfmVtrMain::splashTick()
 void TfmVtrMain::FormCreate()
 {
     guarded("FC0", [this] {
-        m_workStream.clear();
-        m_pageCounter = 0;
         NextDrillDue = 0;
         splashTick();
         createStaff();
         createDrill();
         pnlControls->cbAcc->setCurrentIndex(2);
         pnlControls->cbDrill->setCurrentIndex(0);
-        fixAccList();
+        m_display->FixAccList();
     });
     VGuitar->SetStrips(pbDots, pbFretNumbers);
     VGuitar->SetNutPicture(embeddedImage("NUT.BMP"));
-    LoadEmbeddedCollection(EmbeddedCollection::Files, FileColl);
-    LoadEmbeddedCollection(EmbeddedCollection::Pages, HtmColl);
-    LoadEmbeddedCollection(EmbeddedCollection::Woods, FbdColl);
-    m_engine = std::make_unique<TPageEngine>(*this, &FileColl, &HtmColl);
-    if (FbdColl.Count() > 0)
-        JpgImage1.LoadFromData(bytesOf(FbdColl.LoadToString(FbdColl.NameOf(0))));
-    VGuitar->SetWoodPicture(JpgImage1.Picture());
+    loadCollections();
     guarded("FC1", [this] { VGuitar->SetFlag(GuitarModel::flStringShadows, true); });
     SetMaxQueue(1);
     Idler1.SetOnMessage([this](QObject* sender, const std::string& text, bool& handled) {
-        Idler1Message(sender, text, handled);
+        m_commands->Idler1Message(sender, text, handled);
     });
     Idler1.Loaded();
     guarded("FC2", [this] {
         pnlControls->BtnStop->hide();
         Profile().SetFretboard(VGuitar);
         Profile().LoadDefault(m_setup.arguments);
-        try {
-            fixControls();
-        } catch (...) {
-            LogError(0, "FixCtrls");
-            Tag = 0;
-        }
+        fixControls();
     });
     VGuitar->SetBackgroundColour(pnlGuitar->Color());
-    guarded("FC3", [this] { VGuitar->GrayInactive = false; });
-    guarded("FC4", [this] { touchPanels(); });
+    VGuitar->GrayInactive = false;
+    touchPanels();
     LoadWoodsFromDisk(ProgramDir(), FbdColl);
-    guarded("FC5", [this] {
-        try {
-            setInitSize();
-        } catch (...) {
-            LogError(0, "SetInitSize");
-        }
-        m_midi->SetMasterVolume(127);
-        applyVolume();
-        splashTick();
-    });
+    guarded("SetInitSize", [this] { setInitSize(); });
+    Midi().SetMasterVolume(127);
+    m_midiControl->ApplyVolume(pnlControls->slVol->Position());
+    splashTick();
     PlaceKeyboardPanel();
-    RefreshAreaNotes();
+    m_display->RefreshAreaNotes();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             MyActivate();
@@ -427,6 +372,17 @@ void TfmVtrMain::FormCreate()
     Timer1.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1.start();
+}
+
+void TfmVtrMain::loadCollections()
+{
+    LoadEmbeddedCollection(EmbeddedCollection::Files, FileColl);
+    LoadEmbeddedCollection(EmbeddedCollection::Pages, HtmColl);
+    LoadEmbeddedCollection(EmbeddedCollection::Woods, FbdColl);
+    m_pages->UseCollections(&FileColl, &HtmColl);
+    if (FbdColl.Count() > 0)
+        JpgImage1.LoadFromData(bytesOf(FbdColl.LoadToString(FbdColl.NameOf(0))));
+    VGuitar->SetWoodPicture(JpgImage1.Picture());
 }
 
 void TfmVtrMain::createStaff()
@@ -441,7 +397,7 @@ void TfmVtrMain::createStaff()
         m_staff->show();
         pnlStaff->setGeometry(0, 70, 130 + 2 * 5 + 12, 185 + 2);
         pnlStaff->SetColor(m_staff->BgColor());
-    } catch (...) {
+    } catch (const std::exception&) {
         LogError(0, "CreateStaff");
         m_staff = nullptr;
     }
@@ -452,7 +408,7 @@ void TfmVtrMain::createDrill()
     try {
         splashTick();
         m_drill = std::make_unique<TVtrDrill>(*VGuitar);
-    } catch (...) {
+    } catch (const std::exception&) {
         // Nothing can run without the drill: leave the log behind and stop.
         LogError(0, "CreateDrill");
         FlushErrorLog();
@@ -463,8 +419,13 @@ void TfmVtrMain::createDrill()
 void TfmVtrMain::fixControls()
 {
     VGuitar->LabelSizeStep = 0;
-    VGuitar->SetInlayDotColour(ColourFromBgr(15658734));
+    VGuitar->SetInlayDotColour(ColourFromBgr(InlayDotColour));
     VGuitar->DotMargin = 1;
+    useNoteGlyphs();
+    K->SetColorWhite(ColourFromBgr(KeyboardWhite));
+    K->SetColorBlack(ColourFromBgr(KeyboardBlack));
+    K->SetHighColorWhite(ColourFromBgr(KeyboardHoverWhite));
+    K->SetHighColorBlack(ColourFromBgr(KeyboardHoverBlack));
     pnlControls->eSpecialEx->setGeometry(pnlControls->cbDrill->geometry());
     statusBar()->setVisible(DeveloperMode());
     const bool hints = !Profile().GetBoolSetting(bHintsOff);
@@ -476,29 +437,92 @@ void TfmVtrMain::fixControls()
         if (note < 0)
             m_hoverStaff->ShowCommand(0, 0, false);
         else
-            m_hoverStaff->ShowCommand(3, note, pnlControls->cbAcc->currentIndex() == 0);
+            m_hoverStaff->ShowCommand(3, note, m_display->CurrentKey().sharp);
     };
+}
+
+void TfmVtrMain::useNoteGlyphs()
+{
+    m_noteGlyphs = embeddedImage("BIGNOTESET.BMP").convertToFormat(QImage::Format_RGB32);
+    m_noteOutlines = embeddedImage("OUTLINE2.BMP").convertToFormat(QImage::Format_RGB32);
+    if (m_noteGlyphs.isNull() || m_noteOutlines.isNull()) {
+        LogError(0, "Note glyphs");
+        return; // the fretboard writes the names as text
+    }
+    SelectGlyphs(gsNoteNames);
+    VGuitar->OnPaintDot = [this](QPainter& canvas, int mark, int x, int y, TRect& used) {
+        used = DrawNoteGlyph(canvas, mark, m_notationSystem, x, y, m_noteGlyphs, m_noteOutlines);
+    };
+}
+
+void TfmVtrMain::ApplyNotation()
+{
+    TUser& user = Profile();
+    int system = user.GetIntSetting(iNotation);
+    if (system < 0 || system > 3) {
+        system = 0;
+        user.SetIntSetting(iNotation, 0);
+    }
+    m_notationSystem = system;
+    const int style = user.GetIntSetting(iNotationStyle);
+    SelectGlyphs(style == gsSquareDots || style == gsNoteNames ? style : gsRoundDots);
+    // A round dot is larger than a name's halo: the marks are drawn afresh on the board.
+    VGuitar->Repaint();
+}
+
+void TfmVtrMain::ApplyInstrumentClef()
+{
+    int type = stTreble;
+    if (VGuitar->IsBass()) {
+        type = stBass;
+    } else if (VGuitar->IsCustom() && !VGuitar->IsMandolin()) {
+        const int staff = Profile().GetIntSetting(iCustomStaff);
+        type = staff == 1 || staff == 3 ? stBass : stTreble;
+    }
+    if (m_staff)
+        m_staff->SetStaffType(type);
+    if (m_hoverStaff) {
+        m_hoverStaff->SetWrittenPitchOffset(Profile().StaffOctaveOffset());
+        m_hoverStaff->ShowCommand(type == stBass ? 1 : 2, 0, false);
+    }
 }
 
 void TfmVtrMain::touchPanels()
 {
-    try {
-        pnlControls->pnlColor->SetCaption(QStringLiteral(" "));
-        // The panels marked for top alignment (Tag bit 0x20000) already stand
-        // in the window's column, in order, above the page area.
-    } catch (...) {
-        LogError(0, "TouchPanels");
-        pnlControls->pnlColor->SetCaption(QString());
-    }
+    // The panels marked for top alignment (Tag bit 0x20000) already stand
+    // in the window's column, in order, above the page area.
+    pnlControls->pnlColor->SetCaption(QStringLiteral(" "));
     splashTick();
+}
+
+QRect TfmVtrMain::screenArea() const
+{
+    if (m_setup.screen.isValid())
+        return QRect(QPoint(0, 0), m_setup.screen);
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 QSize TfmVtrMain::screenSize() const
 {
-    if (m_setup.screen.isValid())
-        return m_setup.screen;
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    return shown ? shown->geometry().size() : QSize(1024, 768);
+    return screenArea().size();
+}
+
+QRect TfmVtrMain::ClipToScreen(QRect place, const QRect& area)
+{
+    place.setWidth(std::min(place.width(), area.width()));
+    place.setHeight(std::min(place.height(), area.height()));
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
+    return place;
+}
+
+void TfmVtrMain::placeWindow(const QRect& place)
+{
+    // The place is the outer frame's: the title bar stays on the screen.
+    const QRect clipped = ClipToScreen(QRect(place.topLeft(), place.size().expandedTo(minimumSize())), screenArea());
+    resize(clipped.size());
+    move(clipped.topLeft());
 }
 
 void TfmVtrMain::setInitSize()
@@ -507,13 +531,12 @@ void TfmVtrMain::setInitSize()
         restorePlacement();
         return;
     }
-    setGeometry(InitialWindowRect(screenSize()));
+    placeWindow(InitialWindowRect(screenSize()));
 }
 
 void TfmVtrMain::restorePlacement()
 {
-    const QRect now = geometry();
-    WindowPlacement place{now.left(), now.top(), now.width(), now.height(), isMaximized()};
+    WindowPlacement place{x(), y(), width(), height(), isMaximized()};
     const QSize screen = screenSize();
     if (!RestorePlacement(ProgramSettings(), WindowName, place, true, true, true,
                           {screen.width(), screen.height()}))
@@ -523,13 +546,27 @@ void TfmVtrMain::restorePlacement()
         return;
     }
     setWindowState(windowState() & ~Qt::WindowMaximized);
-    setGeometry(place.left, place.top, place.width, place.height);
+    placeWindow(QRect(place.left, place.top, place.width, place.height));
+}
+
+void TfmVtrMain::placeHoverStaff()
+{
+    if (!m_hoverStaff || m_hoverStaff->PlaceRestored())
+        return;
+    // Beside the page area's top right corner, under the fretboard, not over it.
+    if (QLayout* column = centralWidget()->layout())
+        column->activate();
+    const QPoint corner = pnlH->mapTo(this, QPoint(pnlH->width(), 0)) + geometry().topLeft();
+    const QRect wanted(corner.x() - m_hoverStaff->width() - 24, corner.y() + 12, m_hoverStaff->width(),
+                       m_hoverStaff->height());
+    m_hoverStaff->move(ClipToScreen(wanted, screenArea()).topLeft());
 }
 
 void TfmVtrMain::savePlacement()
 {
     const QRect now = isMaximized() ? normalGeometry() : geometry();
-    const WindowPlacement place{now.left(), now.top(), now.width(), now.height(), isMaximized()};
+    const QPoint frame = isMaximized() ? now.topLeft() : pos();
+    const WindowPlacement place{frame.x(), frame.y(), now.width(), now.height(), isMaximized()};
     SavePlacement(ProgramSettings(), WindowName, place, true, true);
 }
 
@@ -548,25 +585,21 @@ void TfmVtrMain::FormShow()
     m_drill->PacerMM = 60;
     colourControlBar();
     Profile().SetStringSetting(sUserName, "Default");
-    try {
-        setWindowTitle(QString::fromStdString(WindowCaption()));
-    } catch (...) {
-        setWindowTitle(QStringLiteral("Quillon"));
-    }
+    setWindowTitle(QString::fromStdString(WindowCaption()));
     splashTick();
     ApplySettingsToControls();
     splashTick();
     if (FileExists(TUser::DefaultProfilePath()))
-        ExecuteCommand("Start", nullptr);
+        m_commands->ExecuteCommand("Start", nullptr);
     else
-        LoadTopDocument("_welcome.htm");
+        m_pages->LoadTopDocument("_welcome.htm");
     if (m_setup.windowShown)
         m_setup.windowShown();
     Shown = true;
     pbDots->update();
     pbFretNumbers->update();
     PostWindowMessage(this, StartupMessage, 2, 0);
-    RefreshAreaNotes();
+    m_display->RefreshAreaNotes();
     PostWindowMessage(this, StartupMessage, 3, 0);
 }
 
@@ -594,12 +627,12 @@ bool TfmVtrMain::event(QEvent* event)
         StartupFollowUp(static_cast<int>(message->wParam()));
         break;
     case MidiCheckMessage:
-        midiCheck();
+        m_midiControl->Check();
         break;
     case ReleaseMidiMessage:
         m_drill->Running = false;
         QCoreApplication::processEvents();
-        m_midi->Close();
+        Midi().Close();
         break;
     default:
         break;
@@ -615,8 +648,8 @@ void TfmVtrMain::StartupFollowUp(int step)
     } else if (step == 3) {
         const std::string last = ReadLastPage();
         if (!last.empty()) {
-            m_nav.CurrentPage = last;
-            LoadTopDocument("!");
+            m_pages->Navigation().CurrentPage = last;
+            m_pages->LoadTopDocument("!");
         }
     }
 }
@@ -625,8 +658,8 @@ void TfmVtrMain::settleThenFinish()
 {
     VGuitar->Hover = true;
     m_hoverMarking = true;
-    updateHoverStaff();
-    fixHoverMode();
+    m_display->UpdateHoverStaff();
+    m_display->FixHoverMode();
 }
 
 void TfmVtrMain::MyActivate()
@@ -662,18 +695,17 @@ void TfmVtrMain::FormDestroy()
     m_destroyed = true;
     Timer1.stop();
     try {
-        m_midi->Close();
+        Midi().Close();
         SaveSettingsFromControls();
         Profile().SetBoolSetting(bHintsOff, !pnlControls->cb_Hints->isChecked());
         Profile().SaveDefault();
         Timer.SetEnabled(false);
         // Only a page of the client frame is remembered: the welcome page of a
         // first run, shown alone, is not one.
-        if (ControlBarVisible())
-            WriteLastPage(m_nav.CurrentPage);
+        if (m_pages->ControlBarVisible())
+            WriteLastPage(m_pages->CurrentPage());
         savePlacement();
-        m_shortcutPicture = QImage();
-        m_workStream.clear();
+        m_pages->ReleaseBuffers();
         // The last page and the window's place reach the file now, not only at exit.
         SaveProgramSettings();
         if (ErrorLogLineCount() > 0)
@@ -684,6 +716,11 @@ void TfmVtrMain::FormDestroy()
 }
 
 // ---------------------------------------------------------------- state
+
+TMidi& TfmVtrMain::Midi()
+{
+    return m_midiControl->Midi();
+}
 
 TUser& TfmVtrMain::Profile()
 {
@@ -700,240 +737,10 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
     m_hoverStaff = hoverStaff;
     if (!m_hoverStaff)
         return;
-    m_hoverStaff->SetWrittenPitchOffset(Profile().StaffOctaveOffset());
-    m_hoverStaff->ShowCommand(VGuitar->IsBass() ? 1 : 2, 0, false);
+    placeHoverStaff();
+    ApplyInstrumentClef();
     if (m_hoverMarking)
-        updateHoverStaff();
-}
-
-// ---------------------------------------------------------------- pages
-
-void TfmVtrMain::LoadTopDocument(const std::string& name)
-{
-    FV->LoadFromDocument(QString::fromLatin1(name.c_str()));
-}
-
-std::string TfmVtrMain::LoadPageText(const std::string& name)
-{
-    return m_engine ? m_engine->LoadPageText(name) : std::string();
-}
-
-void TfmVtrMain::ReloadFrameset()
-{
-    ++m_pageCounter;
-    LoadTopDocument("!" + std::to_string(m_pageCounter));
-}
-
-void TfmVtrMain::ShowBlankPage()
-{
-    LoadTopDocument("-");
-    QCoreApplication::processEvents();
-}
-
-void TfmVtrMain::DoBack()
-{
-    if (m_nav.Back(DrillRunning()))
-        FV->GoBack();
-    updateBackButton();
-}
-
-void TfmVtrMain::updateBackButton()
-{
-    pnlControls->BtnBack->setEnabled(m_nav.CanGoBack(DrillRunning()));
-}
-
-std::optional<QByteArray> TfmVtrMain::StreamRequest(const QString& source)
-{
-    std::string text;
-    if (!m_engine || !m_engine->StreamRequest(latin1(source), text))
-        return std::nullopt;
-    m_workStream = bytesOf(text);
-    return m_workStream;
-}
-
-std::optional<QByteArray> TfmVtrMain::ImageRequest(const QString& source)
-{
-    std::string bytes;
-    if (!m_engine || !m_engine->ImageRequest(latin1(source), bytes))
-        return std::nullopt;
-    m_workStream = bytesOf(bytes);
-    return m_workStream;
-}
-
-void TfmVtrMain::HotSpotTargetClick(const QString& target, const QString& link, bool& handled)
-{
-    const std::string text = latin1(link);
-    switch (m_nav.Click(latin1(target), text)) {
-    case LinkAction::InPage:
-    case LinkAction::FollowClient:
-    case LinkAction::Follow:
-        handled = false;
-        break;
-    case LinkAction::Ignore:
-        handled = true;
-        break;
-    case LinkAction::Queue:
-        handled = true;
-        PostCommand(text, nullptr);
-        break;
-    case LinkAction::Execute:
-        handled = true;
-        ExecuteCommand(text, nullptr);
-        break;
-    }
-}
-
-void TfmVtrMain::HotSpotTargetCovered(const QString& target, const QString& link)
-{
-    if (DeveloperMode())
-        statusBar()->showMessage(target + QStringLiteral(" - ") + link);
-}
-
-void TfmVtrMain::ObjectClick(const ObjectClickInfo& click)
-{
-    PostCommand(latin1(click.onclick), click.control);
-}
-
-void TfmVtrMain::ImageClick(const ImageClickInfo& click)
-{
-    if (!DrillRunning() || m_drill->DrillType != dtPosToNote || m_drill->State != TVtrDrill::stAwaitingAnswer)
-        return;
-    if (!IsPianoPicture(latin1(click.source)))
-        return;
-    PostCommand("^Key." + std::to_string(PianoPictureAnswer(click.x, click.y)), nullptr);
-}
-
-void TfmVtrMain::MouseMove(const QPoint&)
-{
-    VGuitar->HideHover();
-    K->ClearHover();
-}
-
-void TfmVtrMain::Processing(bool busy)
-{
-    if (!busy)
-        updateBackButton();
-}
-
-// ---------------------------------------------------------------- commands
-
-void TfmVtrMain::Idler1Message(QObject* sender, const std::string& text, bool& handled)
-{
-    handled = true;
-    ExecuteCommand(text, sender);
-}
-
-void TfmVtrMain::ExecuteCommand(const std::string& text, QObject*)
-{
-    std::string command = text;
-    if (!command.empty() && command.front() == '^')
-        command.erase(0, 1);
-    const std::string key = UpperCase(command);
-    if (command == "HVR") {
-        VGuitar->Hover = true;
-    } else if (key.find("MIDI:") != std::string::npos) {
-        PlayNoteCommand(command);
-    } else if (key.find("HTTP:") != std::string::npos || key.find("MAILTO:") != std::string::npos) {
-        const QUrl url(QString::fromLatin1(command.c_str()));
-        const QString scheme = url.scheme().toLower();
-        if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-            scheme == QLatin1String("mailto"))
-            QDesktopServices::openUrl(url);
-    } else if (command == "Start" || command == "Home") {
-        DoHome();
-    } else if (command == "ne_MM") {
-        const int factor = pnlControls->cbHalfTime->isChecked() ? 2 : 1;
-        m_drill->PacerMM = pnlControls->slMM->Position() / factor;
-    } else {
-        CurrentPrompter().message("ERROR: command unhandled: " + command);
-    }
-}
-
-void TfmVtrMain::DoHome()
-{
-    const bool firstTime = pnlControls->isHidden();
-    if (firstTime) {
-        // The bar takes its place above the fret numbers; the page area gives up the height.
-        pnlControls->show();
-        m_nav.CurrentPage = "_start1.htm";
-    } else {
-        m_nav.CurrentPage = "_index.htm";
-    }
-    ReloadFrameset();
-    if (firstTime)
-        PostWindowMessage(this, MidiCheckMessage, 0, 0);
-}
-
-void TfmVtrMain::midiCheck()
-{
-    const bool open = OpenMidi(-1);
-    if ((!open || m_midi->Device().MidiAbsent()) && !m_midiWarned && m_setup.midiEnabled) {
-        m_midiWarned = true;
-        CurrentPrompter().message("Warning: MIDI absent or MIDI device failure.");
-    }
-}
-
-bool TfmVtrMain::OpenMidi(int index)
-{
-    if (!m_setup.midiEnabled)
-        return false;
-    TMidiDevice& device = m_midi->Device();
-    Profile().SetMidiDeviceCount(device.Count());
-    const bool wasOpen = m_midi->Active();
-    if (index < 0) {
-        if (wasOpen)
-            return true;
-        index = Profile().GetIntSetting(iMidiDevice);
-    } else if (wasOpen && index != device.CurrentIndex()) {
-        m_midi->Close();
-    }
-    if (!m_midi->Open(index))
-        return false;
-    if (!wasOpen)
-        sendInstrumentSound();
-    Profile().SetIntSetting(iMidiDevice, device.CurrentIndex());
-    return true;
-}
-
-void TfmVtrMain::sendInstrumentSound()
-{
-    if (!m_midi->Active())
-        return;
-    try {
-        m_midi->AllNotesOff();
-        const int program =
-            VGuitar->IsBass() ? Profile().GetIntSetting(iBassSound) : Profile().GetIntSetting(iGuitarSound);
-        for (int channel : {0, 1, DoubleCourseChannel, NoteChannel})
-            m_midi->SetChannelPatch(channel, program);
-        m_midi->SetChannelDetune(DoubleCourseChannel, Profile().DoubleCourseDetune());
-    } catch (...) {
-        LogError(2, "SetPatches");
-    }
-}
-
-void TfmVtrMain::PlayNoteCommand(const std::string& text)
-{
-    const size_t colon = text.find(':');
-    const std::string argument = colon == std::string::npos ? std::string() : text.substr(colon + 1);
-    if (!OpenMidi(-1))
-        return;
-    m_midi->AllNotesOff();
-    const size_t dot = argument.find('.');
-    const int note = std::atoi(argument.substr(0, dot).c_str());
-    if (note < 0 || note > 127)
-        return;
-    int channel = NoteChannel;
-    if (dot != std::string::npos) {
-        const int program = std::atoi(argument.substr(dot + 1, 12).c_str());
-        channel = SampleChannel;
-        m_midi->SetChannelPatch(SampleChannel, program);
-        m_midi->SetChannelPatch(DoubleCourseChannel, program);
-        m_midi->SetChannelDetune(DoubleCourseChannel, Profile().DoubleCourseDetune());
-    }
-    m_midi->PlayNote(note, channel, PlayNoteMs);
-    if (VGuitar->DoubleCourses())
-        QTimer::singleShot(Profile().DoubleCourseDelay(), this,
-                           [this, note] { m_midi->PlayNote(note, DoubleCourseChannel, PlayNoteMs); });
+        m_display->UpdateHoverStaff();
 }
 
 // ---------------------------------------------------------------- settings
@@ -951,83 +758,55 @@ void TfmVtrMain::setStringEditRanges()
     bar.ne_ToString->SetValue(last);
 }
 
+void TfmVtrMain::applyInstrumentSettings()
+{
+    const TUser& user = Profile();
+    VGuitar->SetMandolin(user.GetBoolSetting(bMandolin));
+    VGuitar->SetOption(GuitarModel::opBassStrings, user.GetIntSetting(iBassStrings));
+    VGuitar->SetFlag(GuitarModel::flBass, user.GetBoolSetting(bBass));
+    const std::string tuning = user.GetStringSetting(sTuning);
+    if (!tuning.empty())
+        VGuitar->SetTuningString(tuning);
+    VGuitar->SetFlag(GuitarModel::flCustom, user.GetBoolSetting(bCustom));
+    VGuitar->SetFlag(GuitarModel::flHeadstockRight, user.GetBoolSetting(bHeadstockRight));
+    VGuitar->SetFlag(GuitarModel::flFirstStringDown, user.GetBoolSetting(bFirstStringDown));
+    VGuitar->SetFlag(GuitarModel::flNylon, user.GetBoolSetting(bNylon));
+    InstrumentIndex = VGuitar->CurrentKind();
+    setStringEditRanges();
+    ApplyInstrumentClef();
+}
+
 void TfmVtrMain::ApplySettingsToControls()
 {
     TUser& user = Profile();
     TControlBar& bar = *pnlControls;
-    try {
-        VGuitar->SetMandolin(user.GetBoolSetting(bMandolin));
-        VGuitar->SetOption(GuitarModel::opBassStrings, user.GetIntSetting(iBassStrings));
-        VGuitar->SetFlag(GuitarModel::flBass, user.GetBoolSetting(bBass));
-        const std::string tuning = user.GetStringSetting(sTuning);
-        if (!tuning.empty())
-            VGuitar->SetTuningString(tuning);
-        VGuitar->SetFlag(GuitarModel::flCustom, user.GetBoolSetting(bCustom));
-        VGuitar->SetFlag(GuitarModel::flHeadstockRight, user.GetBoolSetting(bHeadstockRight));
-        VGuitar->SetFlag(GuitarModel::flFirstStringDown, user.GetBoolSetting(bFirstStringDown));
-        VGuitar->SetFlag(GuitarModel::flNylon, user.GetBoolSetting(bNylon));
-        InstrumentIndex = VGuitar->CurrentKind();
-        setStringEditRanges();
-
-        bar.slTime->SetByIndex(TSlider::ixPosition, user.GetIntSetting(iAnswerTime) / 100);
-        bar.cb_Chord->setChecked(user.GetBoolSetting(bPlayChord));
-        bar.cb_Timed->setChecked(user.GetBoolSetting(bTimed));
-        bar.cb_Tick->setChecked(!user.GetBoolSetting(bTickOff));
-        bar.cb_Area->setChecked(!user.GetBoolSetting(bAreaOff));
-        bar.cb_Note->setChecked(!user.GetBoolSetting(bPlayNoteOff));
-        bar.cb_Hints->setChecked(!user.GetBoolSetting(bHintsOff));
-        bar.cb_StaffNote->setChecked(!user.GetBoolSetting(bStaffNoteOff));
-        bar.cb_FbdNumbers->setChecked(!user.GetBoolSetting(bFretNumbersOff));
-        bar.cbHoverStaff->setChecked(user.GetBoolSetting(bHoverStaff));
-        bar.cbFretless->setChecked(user.GetBoolSetting(bFretless));
-        bar.cbFretsFiled->setChecked(user.GetBoolSetting(bFretsFiled));
-        bar.cbShowDots->setChecked(!user.GetBoolSetting(bDotsOff));
-        bar.cbShowNotes->setChecked(user.GetBoolSetting(bShowNotes));
-        bar.cb_PlayQ->setChecked(user.GetBoolSetting(bPlayQuestion));
-
-        if (!user.GetBoolSetting(bChromatic))
-            bar.cbAcc->setCurrentIndex(2);
-        else
-            bar.cbAcc->setCurrentIndex(user.GetBoolSetting(bFlats) ? 1 : 0);
-
-        bar.slMM->SetByIndex(TSlider::ixPosition, user.GetIntSetting(iMetronome));
-        setStringEditRanges();
-        bar.slVol->SetByIndex(TSlider::ixPosition, user.GetIntSetting(iVolume));
-        applyVolume();
-
-        OpenMidi(-1);
-        SetFretNo(user.GetIntSetting(iFretChoice));
-        selectWood(user.GetIntSetting(iWood));
-        VGuitar->Repaint();
-        pbDots->update();
-
-        if (user.GetBoolSetting(bSaved)) {
-            bar.ne_FromString->SetValue(user.GetIntSetting(iAreaFromString));
-            bar.ne_ToString->SetValue(user.GetIntSetting(iAreaToString));
-            bar.ne_FromFret->SetValue(user.GetIntSetting(iAreaFromFret));
-            bar.NEToFret->SetValue(user.GetIntSetting(iAreaToFret));
-            fixAccList();
-            bar.cbDrill->setCurrentIndex(IntOptionForUse(iDrillType, user.GetIntSetting(iDrillType)));
-            KbdNotes->setChecked(user.GetBoolSetting(bKbdNotes));
-            KbdHigh->setChecked(user.GetBoolSetting(bKbdHigh));
-            KbdDouble->setChecked(user.GetBoolSetting(bKbdDouble));
-        } else {
-            bar.ne_FromString->SetValue(VGuitar->FirstString());
-            bar.ne_ToString->SetValue(VGuitar->LastString());
-            KbdNotes->setChecked(true);
-            KbdHigh->setChecked(true);
-            KbdDouble->setChecked(false);
-        }
-        applyKeyboardBoxes();
-        if (m_hoverStaff)
-            m_hoverStaff->ShowCommand(VGuitar->IsBass() ? 1 : 2, 0, false);
-    } catch (...) {
-        Tag = 0;
+    applyInstrumentSettings();
+    m_settings->Apply(user, false);
+    if (!user.GetBoolSetting(bChromatic))
+        bar.cbAcc->setCurrentIndex(2);
+    else
+        bar.cbAcc->setCurrentIndex(user.GetBoolSetting(bFlats) ? 1 : 0);
+    setStringEditRanges();
+    m_midiControl->ApplyVolume(bar.slVol->Position());
+    m_midiControl->Open(-1);
+    m_commands->SetFretNo(user.GetIntSetting(iFretChoice));
+    m_commands->SelectWood(user.GetIntSetting(iWood));
+    ApplyNotation();
+    VGuitar->Repaint();
+    pbDots->update();
+    if (user.GetBoolSetting(bSaved)) {
+        m_settings->Apply(user, true);
+    } else {
+        bar.ne_FromString->SetValue(VGuitar->FirstString());
+        bar.ne_ToString->SetValue(VGuitar->LastString());
+        m_settings->ApplyUnsavedDefaults();
     }
+    m_display->FixAccList();
+    m_display->ApplyKeyboardBoxes();
     if (user.GetIntSetting(iPageColour) == 0)
         user.SetIntSetting(iPageColour, 0xFFFFFF);
     FV->SetDefBackground(ColourFromBgr(user.GetIntSetting(iPageColour)));
-    RefreshAreaNotes();
+    m_display->RefreshAreaNotes();
 }
 
 void TfmVtrMain::SaveSettingsFromControls()
@@ -1041,206 +820,11 @@ void TfmVtrMain::SaveSettingsFromControls()
     user.SetBoolSetting(bHeadstockRight, VGuitar->GetFlag(GuitarModel::flHeadstockRight));
     user.SetBoolSetting(bFirstStringDown, VGuitar->GetFlag(GuitarModel::flFirstStringDown));
     user.SetBoolSetting(bNylon, VGuitar->GetFlag(GuitarModel::flNylon));
-    user.SetBoolSetting(bHoverStaff, bar.cbHoverStaff->isChecked());
-    user.SetIntSetting(iAnswerTime, bar.slTime->Position() * 100);
-    user.SetBoolSetting(bPlayChord, bar.cb_Chord->isChecked());
-    user.SetBoolSetting(bTimed, bar.cb_Timed->isChecked());
-    user.SetBoolSetting(bTickOff, !bar.cb_Tick->isChecked());
-    user.SetBoolSetting(bAreaOff, !bar.cb_Area->isChecked());
-    user.SetBoolSetting(bPlayNoteOff, !bar.cb_Note->isChecked());
-    user.SetBoolSetting(bHintsOff, !bar.cb_Hints->isChecked());
-    user.SetBoolSetting(bStaffNoteOff, !bar.cb_StaffNote->isChecked());
-    user.SetBoolSetting(bFretNumbersOff, !bar.cb_FbdNumbers->isChecked());
-    user.SetBoolSetting(bDotsOff, !bar.cbShowDots->isChecked());
-    user.SetBoolSetting(bFretless, bar.cbFretless->isChecked());
-    user.SetBoolSetting(bFretsFiled, bar.cbFretsFiled->isChecked());
-    user.SetBoolSetting(bPlayQuestion, bar.cb_PlayQ->isChecked());
+    user.SetBoolSetting(bMandolin, VGuitar->IsMandolin());
+    m_settings->Save(user);
     user.SetBoolSetting(bFlats, bar.cbAcc->currentIndex() == 1);
     user.SetBoolSetting(bChromatic, bar.cbAcc->currentIndex() < 2);
-    user.SetIntSetting(iMetronome, bar.slMM->Position());
-    user.SetBoolSetting(bShowNotes, bar.cbShowNotes->isChecked());
-    user.SetIntSetting(iDrillType, bar.cbDrill->currentIndex());
-    user.SetIntSetting(iAreaFromString, bar.ne_FromString->Value());
-    user.SetIntSetting(iAreaToString, bar.ne_ToString->Value());
-    user.SetIntSetting(iAreaFromFret, bar.ne_FromFret->Value());
-    user.SetIntSetting(iAreaToFret, bar.NEToFret->Value());
-    user.SetBoolSetting(bKbdNotes, KbdNotes->isChecked());
-    user.SetBoolSetting(bKbdHigh, KbdHigh->isChecked());
-    user.SetBoolSetting(bKbdDouble, KbdDouble->isChecked());
     user.SetBoolSetting(bSaved, true);
-    user.SetBoolSetting(bMandolin, VGuitar->IsMandolin());
-    user.SetIntSetting(iVolume, bar.slVol->Position());
-}
-
-void TfmVtrMain::SetFretNo(int index)
-{
-    static constexpr int fretCounts[] = {19, 24, 15, 13};
-    const int frets = index >= 0 && index < 4 ? fretCounts[index] : 19;
-    try {
-        if (VGuitar->GetValue(GuitarModel::viFretMax) != frets) {
-            VGuitar->SetValue(GuitarModel::viFretMax, frets);
-            VGuitar->Repaint();
-        }
-        TControlBar& bar = *pnlControls;
-        bar.NEToFret->SetValueMax(frets);
-        bar.ne_FromFret->SetValueMax(frets);
-        bar.NEToFret->SetValue(std::min(bar.NEToFret->Value(), frets));
-        bar.ne_FromFret->SetValue(std::min(bar.ne_FromFret->Value(), bar.NEToFret->Value()));
-        Profile().SetIntSetting(iFretChoice, index);
-        pbDots->update();
-        pbFretNumbers->update();
-    } catch (...) {
-    }
-}
-
-void TfmVtrMain::SetFbd(int index)
-{
-    if (index == Profile().GetIntSetting(iWood))
-        return;
-    Profile().SetIntSetting(iWood, index);
-    selectWood(index);
-}
-
-void TfmVtrMain::selectWood(int index)
-{
-    const int count = FbdColl.Count();
-    if (count > 0) {
-        const int wood = ((index % count) + count) % count;
-        if (wood != m_woodIndex) {
-            m_woodIndex = wood;
-            JpgImage1.LoadFromData(bytesOf(FbdColl.LoadToString(FbdColl.NameOf(wood))));
-            VGuitar->SetWoodPicture(JpgImage1.Picture());
-            VGuitar->SetFlag(GuitarModel::flStringShadows, wood == 0);
-            VGuitar->Repaint();
-        }
-    }
-    // The dark woods take light frets and white inlays.
-    const bool dark = (m_woodIndex >= 1 && m_woodIndex <= 5) || m_woodIndex == 11;
-    VGuitar->SetFretColour(ColourFromBgr(dark ? 12632256 : 8421504));
-    VGuitar->SetInlayDotColour(ColourFromBgr(dark ? 0xFFFFFF : 0));
-}
-
-void TfmVtrMain::applyVolume()
-{
-    const int volume = pnlControls->slVol->Position();
-    for (int channel = 0; channel < TMidi::Channels; ++channel)
-        m_midi->SetChannelVolume(channel, volume);
-    m_midi->SetChannelVolume(1, volume * 6 / 10);
-    m_midi->SetChannelVolume(9, static_cast<int>(std::lround(volume * 7 / 10.0)));
-}
-
-void TfmVtrMain::applyKeyboardBoxes()
-{
-    K->SetShowNoteName(KbdNotes->isChecked());
-    K->SetHover(KbdHigh->isChecked());
-    K->SetKeyLow(KbdDouble->isChecked() ? 48 : 60);
-    applyKeyMode();
-    LResult->clear();
-}
-
-void TfmVtrMain::fixAccList()
-{
-    QComboBox* keys = pnlControls->cbAcc;
-    const int drill = pnlControls->cbDrill->currentIndex();
-    const bool wantAll = (drill == 1 || drill == 3) && m_drill && m_drill->DrillType != dtSpecial;
-    const bool hasAll = keys->count() > 2 && keys->itemText(2) == QLatin1String("ALL");
-    const QSignalBlocker quiet(keys);
-    if (wantAll && !hasAll) {
-        const int selected = keys->currentIndex();
-        keys->insertItem(2, QStringLiteral("ALL"));
-        keys->setCurrentIndex(selected >= 2 ? selected + 1 : selected);
-    } else if (!wantAll && hasAll) {
-        const int selected = keys->currentIndex();
-        keys->removeItem(2);
-        keys->setCurrentIndex(selected == 2 ? 0 : (selected > 2 ? selected - 1 : selected));
-    }
-    applyKeyMode();
-}
-
-void TfmVtrMain::applyKeyMode()
-{
-    if (!m_drill)
-        return;
-    const QComboBox* keys = pnlControls->cbAcc;
-    const bool withAll = keys->count() > 2 && keys->itemText(2) == QLatin1String("ALL");
-    const int index = keys->currentIndex();
-    m_drill->SetKeyMode(index, withAll);
-    const int firstMajor = withAll ? 4 : 3;
-    const QString text = keys->currentText();
-    const bool sharpNames = index == 0 || text.startsWith(QLatin1String("Natural")) ||
-                            text == QLatin1String("D major") || text == QLatin1String("E major") ||
-                            text == QLatin1String("G major") || text == QLatin1String("A major") ||
-                            text == QLatin1String("B major");
-    K->SetNoteNameSharp(sharpNames);
-    K->SetShowDiatonic(index >= firstMajor - 1 && text.endsWith(QLatin1String("major")));
-    K->SetDiatonicKey(std::max(0, index - (withAll ? 3 : 2)));
-}
-
-void TfmVtrMain::fixHoverMode()
-{
-    if (DrillRunning()) {
-        VGuitar->HoverNameMode = 0;
-        return;
-    }
-    switch (pnlControls->cbAcc->currentIndex()) {
-    case 0:
-    case 2:
-        VGuitar->HoverNameMode = 1;
-        break;
-    case 1:
-        VGuitar->HoverNameMode = -1;
-        break;
-    default:
-        break;
-    }
-}
-
-void TfmVtrMain::updateHoverStaff()
-{
-    if (!m_hoverStaff)
-        return;
-    try {
-        m_hoverStaff->setVisible(pnlControls->cbHoverStaff->isChecked() && !DrillRunning());
-        m_hoverStaff->ShowCommand(0, 0, false);
-    } catch (...) {
-        pnlControls->cbHoverStaff->setChecked(false);
-    }
-}
-
-void TfmVtrMain::RefreshAreaNotes()
-{
-    if (!m_drill || DrillRunning())
-        return;
-    const TControlBar& bar = *pnlControls;
-    const int area[4] = {bar.ne_FromFret->Value(), bar.NEToFret->Value(), bar.ne_FromString->Value(),
-                         bar.ne_ToString->Value()};
-    for (int i = 0; i < 4; ++i)
-        VGuitar->SetOption(i, area[i]);
-    VGuitar->SetFlag(GuitarModel::flShowArea, bar.cb_Area->isChecked());
-    VGuitar->UpdateAreaFrame();
-    if (!Shown)
-        return;
-    const int key = bar.cbAcc->currentIndex();
-    const bool naturalOnly = bar.cbAcc->currentText().startsWith(QLatin1String("Natural"));
-    const int base = key == 0 ? 64 : 52;
-    const int frets = VGuitar->GetValue(GuitarModel::viFretMax);
-    for (int string = VGuitar->FirstString(); string <= VGuitar->LastString(); ++string) {
-        for (int fret = 0; fret <= frets; ++fret) {
-            const int pitch = VGuitar->NoteAt(string, fret) % 12;
-            const bool natural = pitch == 0 || pitch == 2 || pitch == 4 || pitch == 5 || pitch == 7 ||
-                                 pitch == 9 || pitch == 11;
-            const bool inArea = fret >= area[0] && fret <= area[1] && string >= area[2] && string <= area[3];
-            const bool named = bar.cbShowNotes->isChecked() && inArea && (!naturalOnly || natural);
-            VGuitar->SetMarkAt(string, fret, named ? base + pitch : 0);
-        }
-    }
-    VGuitar->RedrawMarks();
-}
-
-void TfmVtrMain::reExit()
-{
-    if (FV)
-        FV->setFocus();
 }
 
 void TfmVtrMain::PlaceKeyboardPanel()
@@ -1276,103 +860,37 @@ void TfmVtrMain::resizeEvent(QResizeEvent* event)
 
 void TfmVtrMain::Timer1Timer()
 {
-    try {
-        const std::int64_t now = TickCount();
-        const auto setLabel = [](QLabel* label, const std::string& text) {
-            const QString value = QString::fromLatin1(text.c_str());
-            if (label->text() != value)
-                label->setText(value);
-        };
-        constexpr double msPerDay = 86400000.0;
-        if (DrillRunning()) {
-            if (!m_drillTimed) {
-                m_drillTimed = true;
-                m_drillStartTick = now;
-            }
-            const double current = static_cast<double>(now - m_drillStartTick) / msPerDay;
-            setLabel(pnlControls->lblDrillTime, FormatDrillTime(current));
-            setLabel(pnlControls->lblTotDrillTime, FormatDrillTime(m_totalDrillDays + current));
-        } else if (m_drillTimed) {
-            m_drillTimed = false;
-            m_totalDrillDays += static_cast<double>(now - m_drillStartTick) / msPerDay;
-            setLabel(pnlControls->lblDrillTime, "00:00");
-            setLabel(pnlControls->lblTotDrillTime, FormatDrillTime(m_totalDrillDays));
-        }
-        if (!DrillRunning())
-            VGuitar->HoverTimeout(5000);
-        m_midi->CheckAutoOff();
-        if (NextDrillDue != 0 && now >= NextDrillDue) {
-            NextDrillDue = 0;
-            // Starting the next drill type belongs to the drill run loop.
-        }
-    } catch (...) {
-        CurrentPrompter().message("Timer error");
+    const std::int64_t now = TickCount();
+    updateDrillTimeLabels(now);
+    if (!DrillRunning())
+        VGuitar->HoverTimeout(5000);
+    Midi().CheckAutoOff();
+    if (NextDrillDue != 0 && now >= NextDrillDue) {
+        NextDrillDue = 0;
+        // Starting the next drill type belongs to the drill run loop.
     }
 }
 
-// ---------------------------------------------------------------- page context
-
-bool TfmVtrMain::ControlBarVisible() const
+void TfmVtrMain::updateDrillTimeLabels(std::int64_t now)
 {
-    return !pnlControls->isHidden();
-}
-
-const GuitarModel& TfmVtrMain::Instrument() const
-{
-    return *VGuitar;
-}
-
-const TUser* TfmVtrMain::User() const
-{
-    return &TheUser();
-}
-
-const TUser* TfmVtrMain::RootUser() const
-{
-    return &TheUser();
-}
-
-std::vector<std::string> TfmVtrMain::MidiDeviceNames() const
-{
-    std::vector<std::string> names;
-    TMidiDevice& device = m_midi->Device();
-    for (int i = 0; i < device.Count(); ++i)
-        names.push_back(device.DeviceName(i));
-    return names;
-}
-
-int TfmVtrMain::OpenMidiDevice() const
-{
-    return m_midi->Active() ? m_midi->Device().CurrentIndex() : -1;
-}
-
-std::vector<std::string> TfmVtrMain::WoodNames() const
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < FbdColl.Count(); ++i)
-        names.push_back(FbdColl.NameOf(i));
-    return names;
-}
-
-std::string TfmVtrMain::QuestionText() const
-{
-    return {};
-}
-
-std::string TfmVtrMain::DrillPageText() const
-{
-    return m_drill ? m_drill->PageText : std::string();
-}
-
-bool TfmVtrMain::RenderStaff(QImage& picture)
-{
-    if (!m_staff)
-        return false;
-    picture = m_staff->Picture();
-    return !picture.isNull();
-}
-
-void TfmVtrMain::Beep()
-{
-    QApplication::beep();
+    const auto setLabel = [](QLabel* label, const std::string& text) {
+        const QString value = QString::fromLatin1(text.c_str());
+        if (label->text() != value)
+            label->setText(value);
+    };
+    const auto days = [](std::int64_t ms) { return static_cast<double>(ms) / MillisecondsPerDay; };
+    if (DrillRunning()) {
+        if (!m_drillTimed) {
+            m_drillTimed = true;
+            m_drillStartTick = now;
+        }
+        const double current = days(now - m_drillStartTick);
+        setLabel(pnlControls->lblDrillTime, FormatDrillTime(current));
+        setLabel(pnlControls->lblTotDrillTime, FormatDrillTime(m_totalDrillDays + current));
+    } else if (m_drillTimed) {
+        m_drillTimed = false;
+        m_totalDrillDays += days(now - m_drillStartTick);
+        setLabel(pnlControls->lblDrillTime, "00:00");
+        setLabel(pnlControls->lblTotDrillTime, FormatDrillTime(m_totalDrillDays));
+    }
 }

@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "shell/windowfixture.h"
 
 #include "base/errorlog.h"
 #include "base/settingsfile.h"
@@ -13,6 +14,8 @@
 #include "platform/prompter.h"
 #include "platform/tickclock.h"
 #include "shell/controlbar.h"
+#include "shell/pageadapter.h"
+#include "shell/pagecommands.h"
 #include "shell/splash.h"
 #include "sound/capturemidi.h"
 #include "sound/mididevice.h"
@@ -37,89 +40,19 @@
 namespace {
 
 using quillon::test::CaptureOutput;
-using quillon::test::CaptureSystem;
 using quillon::test::readFile;
+using quillon::test::part;
+using quillon::test::MainWindowTest;
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const char* name : {"USER.DAT", "lcmap.dat", "quillon.init", "Keys.dat", "quillon.elg"})
-            std::filesystem::remove(ProgramDir() + name);
-        ResetProgramSettings();
-        ResetErrorLog();
-        SetCurrentPrompter(&prompter);
-        auto system = std::make_unique<CaptureSystem>();
-        port = &system->add("Capture synth", modSoftwareSynth);
-        device = std::make_unique<TMidiDevice>(std::move(system));
-    }
-
-    void TearDown() override { SetCurrentPrompter(nullptr); }
-
-    std::unique_ptr<TfmVtrMain> open(QSize screen = {1280, 800}, std::vector<std::string> arguments = {},
-                                     MainWindowSetup setup = {})
-    {
-        setup.midiDevice = device.get();
-        setup.screen = screen;
-        setup.settleMs = 0;
-        setup.arguments = std::move(arguments);
-        auto window = std::make_unique<TfmVtrMain>(setup);
-        window->show();
-        settle();
-        return window;
-    }
-
-    // Lets the posted start-up messages and zero-time timers run.
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    static void closeAndFree(std::unique_ptr<TfmVtrMain>& window)
-    {
-        window->close();
-        window.reset();
-    }
-
-    static std::string clientSource(const TfmVtrMain& window)
-    {
-        TFramePage* client = window.FV->FrameByName(QStringLiteral("client"));
-        return client ? client->Source().toStdString() : std::string("<no client frame>");
-    }
-
-    static void follow(TfmVtrMain& window, const char* target, const char* link)
-    {
-        TFramePage* client = window.FV->FrameByName(QStringLiteral("client"));
-        ASSERT_NE(client, nullptr);
-        window.FV->FollowLink(client, QLatin1String(target), QLatin1String(link));
-        settle();
-    }
-
-    // A second run: the profile file exists.
-    std::unique_ptr<TfmVtrMain> openSecondRun()
-    {
-        auto first = open();
-        closeAndFree(first);
-        EXPECT_TRUE(std::filesystem::exists(TUser::DefaultProfilePath()));
-        ResetProgramSettings();
-        std::filesystem::remove(ProgramDir() + "quillon.init");
-        return open();
-    }
-
-    ScriptedPrompter prompter{false};
-    CaptureOutput* port = nullptr;
-    std::unique_ptr<TMidiDevice> device;
-};
 
 TEST_F(MainWindowTest, FirstRunShowsTheWelcomePageAloneWithTheBarHidden)
 {
     auto window = open();
-    EXPECT_TRUE(window->pnlControls->isHidden());
-    ASSERT_NE(window->FV->MainPage(), nullptr) << "the welcome page fills the viewer, no frameset";
-    EXPECT_EQ(window->FV->CurrentFile(), QStringLiteral("_welcome.htm"));
-    EXPECT_FALSE(window->FV->MainPage()->toPlainText().isEmpty());
-    EXPECT_EQ(window->CurrentPage(), "_welcome.htm");
+    EXPECT_TRUE(part<TControlBar>(*window, "pnlControls")->isHidden());
+    ASSERT_NE(part<TFrameViewer>(*window, "FV")->MainPage(), nullptr) << "the welcome page fills the viewer, no frameset";
+    EXPECT_EQ(part<TFrameViewer>(*window, "FV")->CurrentFile(), QStringLiteral("_welcome.htm"));
+    EXPECT_FALSE(part<TFrameViewer>(*window, "FV")->MainPage()->toPlainText().isEmpty());
+    EXPECT_EQ(window->Pages().CurrentPage(), "_welcome.htm");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 2.50 SOLO"));
     EXPECT_TRUE(window->Shown);
     EXPECT_EQ(readFile(ProgramPath() + ".ver"), "2.50");
@@ -135,37 +68,37 @@ TEST_F(MainWindowTest, FirstRunShowsTheWelcomePageAloneWithTheBarHidden)
 TEST_F(MainWindowTest, SecondRunShowsTheFramesetWithTheStartPageAndTheBar)
 {
     auto window = openSecondRun();
-    EXPECT_FALSE(window->pnlControls->isHidden());
-    EXPECT_NE(window->FV->FrameByName(QStringLiteral("bar")), nullptr);
+    EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->isHidden());
+    EXPECT_NE(part<TFrameViewer>(*window, "FV")->FrameByName(QStringLiteral("bar")), nullptr);
     EXPECT_EQ(clientSource(*window), "_default.htm");
-    EXPECT_EQ(window->CurrentPage(), "_start1.htm");
-    TFramePage* client = window->FV->FrameByName(QStringLiteral("client"));
+    EXPECT_EQ(window->Pages().CurrentPage(), "_start1.htm");
+    TFramePage* client = part<TFrameViewer>(*window, "FV")->FrameByName(QStringLiteral("client"));
     ASSERT_NE(client, nullptr);
     EXPECT_FALSE(client->toPlainText().isEmpty());
     // The bar stands above the fret numbers and the fretboard.
-    EXPECT_LT(window->pnlControls->y(), window->pnlNumbers->y());
-    EXPECT_LT(window->pnlNumbers->y(), window->pnlGuitar->y());
+    EXPECT_LT(part<TControlBar>(*window, "pnlControls")->y(), part<TGPanel>(*window, "pnlNumbers")->y());
+    EXPECT_LT(part<TGPanel>(*window, "pnlNumbers")->y(), part<TGPanel>(*window, "pnlGuitar")->y());
 }
 
 TEST_F(MainWindowTest, LinkToThePageShownKeepsBackDisabled)
 {
     auto window = openSecondRun();
-    QPushButton* back = window->pnlControls->BtnBack;
+    QPushButton* back = part<TControlBar>(*window, "pnlControls")->BtnBack;
     follow(*window, "client", "_start1.htm");
-    EXPECT_EQ(window->Navigation().PreviousPage, "_start1.htm");
+    EXPECT_EQ(window->Pages().Navigation().PreviousPage, "_start1.htm");
     EXPECT_FALSE(back->isEnabled());
 
     follow(*window, "client", "_about.htm");
     EXPECT_TRUE(back->isEnabled());
     EXPECT_EQ(clientSource(*window), "_about.htm");
 
-    window->DoBack();
+    window->Pages().DoBack();
     settle();
-    EXPECT_EQ(window->CurrentPage(), "_start1.htm");
+    EXPECT_EQ(window->Pages().CurrentPage(), "_start1.htm");
     EXPECT_FALSE(back->isEnabled());
     // One step only: a second back does nothing.
-    window->DoBack();
-    EXPECT_EQ(window->CurrentPage(), "_start1.htm");
+    window->Pages().DoBack();
+    EXPECT_EQ(window->Pages().CurrentPage(), "_start1.htm");
 }
 
 TEST_F(MainWindowTest, NoteLinkToTheClientFramePlaysAndLeavesTheHistory)
@@ -179,44 +112,44 @@ TEST_F(MainWindowTest, NoteLinkToTheClientFramePlaysAndLeavesTheHistory)
     for (const auto& message : port->sent)
         noteOn40 = noteOn40 || (message[0] == 0x90 && message[1] == 40 && message[2] > 0);
     EXPECT_TRUE(noteOn40);
-    EXPECT_EQ(window->CurrentPage(), "_about.htm");
-    EXPECT_EQ(window->Navigation().PreviousPage, "_start1.htm");
+    EXPECT_EQ(window->Pages().CurrentPage(), "_about.htm");
+    EXPECT_EQ(window->Pages().Navigation().PreviousPage, "_start1.htm");
     EXPECT_EQ(clientSource(*window), "_about.htm");
 }
 
 TEST_F(MainWindowTest, DefaultPageNameInAnyCaseStandsForTheCurrentPage)
 {
     auto window = openSecondRun();
-    window->SetCurrentPage("_about.htm");
-    const auto about = window->StreamRequest(QStringLiteral("_about.htm"));
+    window->Pages().SetCurrentPage("_about.htm");
+    const auto about = window->Pages().StreamRequest(QStringLiteral("_about.htm"));
     ASSERT_TRUE(about.has_value());
     ASSERT_FALSE(about->isEmpty());
     for (const char* name : {"_default.htm", "_DEFAULT.HTM", "_Default.Htm"}) {
-        const auto text = window->StreamRequest(QLatin1String(name));
+        const auto text = window->Pages().StreamRequest(QLatin1String(name));
         ASSERT_TRUE(text.has_value()) << name;
         EXPECT_EQ(*text, *about) << name;
     }
-    EXPECT_FALSE(window->StreamRequest(QString()).has_value());
-    EXPECT_EQ(window->StreamRequest(QStringLiteral("-12")).value_or("x"), QByteArray(" "));
+    EXPECT_FALSE(window->Pages().StreamRequest(QString()).has_value());
+    EXPECT_EQ(window->Pages().StreamRequest(QStringLiteral("-12")).value_or("x"), QByteArray(" "));
 }
 
 TEST_F(MainWindowTest, ReloadAndBlankPage)
 {
     auto window = openSecondRun();
-    const int counter = window->PageCounter();
-    window->SetCurrentPage("_tips.htm");
-    window->ReloadFrameset();
-    EXPECT_EQ(window->PageCounter(), counter + 1);
-    EXPECT_EQ(window->FV->CurrentFile(), QStringLiteral("!") + QString::number(counter + 1));
-    TFramePage* client = window->FV->FrameByName(QStringLiteral("client"));
+    const int counter = window->Pages().PageCounter();
+    window->Pages().SetCurrentPage("_tips.htm");
+    window->Pages().ReloadFrameset();
+    EXPECT_EQ(window->Pages().PageCounter(), counter + 1);
+    EXPECT_EQ(part<TFrameViewer>(*window, "FV")->CurrentFile(), QStringLiteral("!") + QString::number(counter + 1));
+    TFramePage* client = part<TFrameViewer>(*window, "FV")->FrameByName(QStringLiteral("client"));
     ASSERT_NE(client, nullptr);
-    const auto tips = window->StreamRequest(QStringLiteral("_tips.htm"));
+    const auto tips = window->Pages().StreamRequest(QStringLiteral("_tips.htm"));
     EXPECT_FALSE(client->toPlainText().isEmpty());
 
-    window->ShowBlankPage();
-    EXPECT_EQ(window->FV->CurrentFile(), QStringLiteral("-"));
-    ASSERT_NE(window->FV->MainPage(), nullptr);
-    EXPECT_TRUE(window->FV->MainPage()->toPlainText().trimmed().isEmpty());
+    window->Pages().ShowBlankPage();
+    EXPECT_EQ(part<TFrameViewer>(*window, "FV")->CurrentFile(), QStringLiteral("-"));
+    ASSERT_NE(part<TFrameViewer>(*window, "FV")->MainPage(), nullptr);
+    EXPECT_TRUE(part<TFrameViewer>(*window, "FV")->MainPage()->toPlainText().trimmed().isEmpty());
 }
 
 TEST_F(MainWindowTest, SettingsLastPageAndPlaceSurviveCloseAndANewWindow)
@@ -224,11 +157,11 @@ TEST_F(MainWindowTest, SettingsLastPageAndPlaceSurviveCloseAndANewWindow)
     auto window = openSecondRun();
     follow(*window, "client", "_about.htm");
     window->setGeometry(100, 120, 900, 560);
-    window->pnlControls->cbShowNotes->setChecked(true);
-    window->pnlControls->cb_Tick->setChecked(false);
-    window->pnlControls->slVol->SetByIndex(TSlider::ixPosition, 90);
-    window->pnlControls->ne_FromFret->SetValue(2);
-    window->pnlControls->cbDrill->setCurrentIndex(2);
+    part<TControlBar>(*window, "pnlControls")->cbShowNotes->setChecked(true);
+    part<TControlBar>(*window, "pnlControls")->cb_Tick->setChecked(false);
+    part<TControlBar>(*window, "pnlControls")->slVol->SetByIndex(TSlider::ixPosition, 90);
+    part<TControlBar>(*window, "pnlControls")->ne_FromFret->SetValue(2);
+    part<TControlBar>(*window, "pnlControls")->cbDrill->setCurrentIndex(2);
     closeAndFree(window);
 
     // Everything reached the files.
@@ -241,14 +174,14 @@ TEST_F(MainWindowTest, SettingsLastPageAndPlaceSurviveCloseAndANewWindow)
 
     ResetProgramSettings(); // a new run reads the file afresh
     window = open();
-    EXPECT_EQ(window->CurrentPage(), "_about.htm");
+    EXPECT_EQ(window->Pages().CurrentPage(), "_about.htm");
     EXPECT_EQ(clientSource(*window), "_default.htm");
     EXPECT_EQ(window->geometry(), QRect(100, 120, 900, 560));
-    EXPECT_TRUE(window->pnlControls->cbShowNotes->isChecked());
-    EXPECT_FALSE(window->pnlControls->cb_Tick->isChecked());
-    EXPECT_EQ(window->pnlControls->slVol->Position(), 90);
-    EXPECT_EQ(window->pnlControls->ne_FromFret->Value(), 2);
-    EXPECT_EQ(window->pnlControls->cbDrill->currentIndex(), 2);
+    EXPECT_TRUE(part<TControlBar>(*window, "pnlControls")->cbShowNotes->isChecked());
+    EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->cb_Tick->isChecked());
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->slVol->Position(), 90);
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->ne_FromFret->Value(), 2);
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->cbDrill->currentIndex(), 2);
 }
 
 TEST_F(MainWindowTest, SavedPlaceIsKeptOnTheScreen)
@@ -257,68 +190,72 @@ TEST_F(MainWindowTest, SavedPlaceIsKeptOnTheScreen)
     WriteIniBool("FSL_SAVED~fmVtrMain", true);
     WriteIniInt("FSL~fmVtrMain", 900);
     WriteIniInt("FST~fmVtrMain", 100);
-    WriteIniInt("FSW~fmVtrMain", 600);
-    WriteIniInt("FSH~fmVtrMain", 400);
+    WriteIniInt("FSW~fmVtrMain", 800);
+    WriteIniInt("FSH~fmVtrMain", 500);
     auto window = open({1280, 800});
-    EXPECT_EQ(window->geometry(), QRect(680, 100, 600, 400));
+    // The saved place is the outer frame's: the title bar stays on the screen.
+    EXPECT_EQ(window->pos(), QPoint(480, 100));
+    EXPECT_EQ(window->size(), QSize(800, 500));
 }
 
 TEST_F(MainWindowTest, ScreenExactly800WideGetsTheSmallLayout)
 {
     auto small = open({800, 600});
-    EXPECT_EQ(small->geometry(), QRect(10, 5, 780, 570));
+    EXPECT_EQ(small->pos(), QPoint(10, 5));
+    EXPECT_EQ(small->size(), QSize(780, 570));
     // The bar takes its compact arrangement and every option caption still fits.
-    small->ExecuteCommand("Start", nullptr);
+    small->Commands().ExecuteCommand("Start", nullptr);
     settle();
-    EXPECT_TRUE(small->pnlControls->Compact());
-    for (QCheckBox* box : small->pnlControls->pnlOptions->findChildren<QCheckBox*>())
+    EXPECT_TRUE(part<TControlBar>(*small, "pnlControls")->Compact());
+    for (QCheckBox* box : part<TControlBar>(*small, "pnlControls")->pnlOptions->findChildren<QCheckBox*>())
         EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
-    EXPECT_GE(small->pnlControls->cbFretless->width(), small->pnlControls->cbFretless->sizeHint().width());
+    EXPECT_GE(part<TControlBar>(*small, "pnlControls")->cbFretless->width(), part<TControlBar>(*small, "pnlControls")->cbFretless->sizeHint().width());
     small.reset();
     ResetProgramSettings();
     std::filesystem::remove(ProgramDir() + "quillon.init");
     auto large = open({1024, 768});
-    EXPECT_EQ(large->geometry(), QRect(30, 30, 960, 590));
+    EXPECT_EQ(large->pos(), QPoint(30, 30));
+    EXPECT_EQ(large->size(), QSize(960, 590));
 }
 
 TEST_F(MainWindowTest, ANewUserDrillsOverAllStringsWithKeyboardNamesOn)
 {
     auto window = open();
-    EXPECT_EQ(window->pnlControls->ne_FromString->Value(), 1);
-    EXPECT_EQ(window->pnlControls->ne_ToString->Value(), 6);
-    EXPECT_TRUE(window->KbdNotes->isChecked());
-    EXPECT_TRUE(window->KbdHigh->isChecked());
-    EXPECT_FALSE(window->KbdDouble->isChecked());
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->ne_FromString->Value(), 1);
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->ne_ToString->Value(), 6);
+    EXPECT_TRUE(part<QCheckBox>(*window, "KbdNotes")->isChecked());
+    EXPECT_TRUE(part<QCheckBox>(*window, "KbdHigh")->isChecked());
+    EXPECT_FALSE(part<QCheckBox>(*window, "KbdDouble")->isChecked());
     // A new profile is not chromatic: the key list stands on the natural notes.
-    EXPECT_EQ(window->pnlControls->cbAcc->currentText(), QStringLiteral("Natural (C maj)"));
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->cbAcc->currentText(), QStringLiteral("Natural (C maj)"));
 }
 
 TEST_F(MainWindowTest, ClearArgumentStartsWithAResetUser)
 {
     auto window = openSecondRun();
-    window->pnlControls->cbShowNotes->setChecked(true);
+    part<TControlBar>(*window, "pnlControls")->cbShowNotes->setChecked(true);
     closeAndFree(window);
     ResetProgramSettings();
     window = open({1280, 800}, {"clear"});
-    EXPECT_FALSE(window->pnlControls->cbShowNotes->isChecked());
+    EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->cbShowNotes->isChecked());
     EXPECT_EQ(window->Profile().GetIntSetting(17), 0xFFFFFF);
 }
 
 TEST_F(MainWindowTest, ControlBarShowsOnceAndHomeThenOpensTheIndex)
 {
     auto window = open();
-    ASSERT_TRUE(window->pnlControls->isHidden());
-    const int pageHeight = window->pnlH->height();
-    window->ExecuteCommand("^Start", nullptr);
+    ASSERT_TRUE(part<TControlBar>(*window, "pnlControls")->isHidden());
+    const int pageHeight = part<QWidget>(*window, "pnlH")->height();
+    window->Commands().ExecuteCommand("^Start", nullptr);
     settle();
-    EXPECT_FALSE(window->pnlControls->isHidden());
-    EXPECT_EQ(window->CurrentPage(), "_start1.htm");
-    EXPECT_EQ(window->pnlH->height(), pageHeight - TControlBar::BarHeight);
-    window->ExecuteCommand("Home", nullptr);
-    EXPECT_EQ(window->CurrentPage(), "_index.htm");
-    EXPECT_EQ(window->pnlH->height(), pageHeight - TControlBar::BarHeight);
+    EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->isHidden());
+    EXPECT_EQ(window->Pages().CurrentPage(), "_start1.htm");
+    EXPECT_EQ(part<QWidget>(*window, "pnlH")->height(), pageHeight - TControlBar::BarHeight);
+    window->Commands().ExecuteCommand("Home", nullptr);
+    EXPECT_EQ(window->Pages().CurrentPage(), "_index.htm");
+    EXPECT_EQ(part<QWidget>(*window, "pnlH")->height(), pageHeight - TControlBar::BarHeight);
 
-    window->ExecuteCommand("^^Start", nullptr);
+    window->Commands().ExecuteCommand("^^Start", nullptr);
     ASSERT_FALSE(prompter.messages.empty());
     EXPECT_EQ(prompter.messages.back(), "ERROR: command unhandled: ^Start");
 }
@@ -326,12 +263,12 @@ TEST_F(MainWindowTest, ControlBarShowsOnceAndHomeThenOpensTheIndex)
 TEST_F(MainWindowTest, ControlBarTakesTheColourPanelsColour)
 {
     auto window = openSecondRun();
-    const QColor colour = window->pnlControls->pnlColor->Color();
+    const QColor colour = part<TControlBar>(*window, "pnlControls")->pnlColor->Color();
     EXPECT_EQ(colour, QColor(0xFF, 0xFF, 0xD0));
-    EXPECT_EQ(window->pnlControls->pnlMode->Color(), colour);
-    EXPECT_EQ(window->pnlControls->slMM->palette().color(QPalette::Window), QColor(213, 213, 173));
-    const QImage bar = window->pnlControls->grab().toImage();
-    const QPoint inMode = window->pnlControls->pnlMode->geometry().bottomRight() - QPoint(3, 3);
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->pnlMode->Color(), colour);
+    EXPECT_EQ(part<TControlBar>(*window, "pnlControls")->slMM->palette().color(QPalette::Window), QColor(213, 213, 173));
+    const QImage bar = part<TControlBar>(*window, "pnlControls")->grab().toImage();
+    const QPoint inMode = part<TControlBar>(*window, "pnlControls")->pnlMode->geometry().bottomRight() - QPoint(3, 3);
     EXPECT_EQ(QColor(bar.pixel(inMode)), colour);
 }
 
@@ -340,19 +277,19 @@ TEST_F(MainWindowTest, PianoPictureAnswersOnlyWhileAQuestionWaits)
     auto window = openSecondRun();
     CommandQueue& queue = TheCommandQueue();
     queue.Queue.clear();
-    window->ImageClick({QStringLiteral("kbd.bmp"), Qt::LeftButton, {}, 50, 30});
+    window->Pages().ImageClick({QStringLiteral("kbd.bmp"), Qt::LeftButton, {}, 50, 30});
     EXPECT_TRUE(queue.Queue.empty());
 
     window->Drill().Running = true;
     window->Drill().DrillType = dtPosToNote;
     window->Drill().State = TVtrDrill::stAwaitingAnswer;
-    window->ImageClick({QStringLiteral("staff.bmp"), Qt::LeftButton, {}, 50, 30});
+    window->Pages().ImageClick({QStringLiteral("staff.bmp"), Qt::LeftButton, {}, 50, 30});
     EXPECT_TRUE(queue.Queue.empty());
-    window->ImageClick({QStringLiteral("kbd.bmp"), Qt::LeftButton, {}, 50, 30});
+    window->Pages().ImageClick({QStringLiteral("kbd.bmp"), Qt::LeftButton, {}, 50, 30});
     ASSERT_EQ(queue.Queue.size(), 1u);
     EXPECT_EQ(queue.Queue[0].text, "^Key.1");
     // While the drill runs, back is not offered.
-    EXPECT_FALSE(window->pnlControls->BtnBack->isEnabled());
+    EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->BtnBack->isEnabled());
     queue.Queue.clear();
     window->Drill().Running = false;
 }
@@ -364,17 +301,17 @@ TEST_F(MainWindowTest, HoverStaffFollowsItsBoxTheDrillAndTheFretboard)
     window->SetHoverStaff(&hover);
     EXPECT_FALSE(hover.isVisible());
 
-    window->pnlControls->cbHoverStaff->setChecked(true);
+    part<TControlBar>(*window, "pnlControls")->cbHoverStaff->setChecked(true);
     EXPECT_TRUE(hover.isVisible());
-    window->VGuitar->OnHover(window->VGuitar, 61);
+    part<TVGuitar>(*window, "VGuitar")->OnHover(part<TVGuitar>(*window, "VGuitar"), 61);
     ASSERT_EQ(hover.SingleStaff1->Notes().size(), 1u);
-    window->VGuitar->OnHover(window->VGuitar, -1);
+    part<TVGuitar>(*window, "VGuitar")->OnHover(part<TVGuitar>(*window, "VGuitar"), -1);
     EXPECT_TRUE(hover.SingleStaff1->Notes().empty());
 
     // A drill keeps it hidden even when the box is checked again.
     window->Drill().Running = true;
-    window->pnlControls->cbHoverStaff->setChecked(false);
-    window->pnlControls->cbHoverStaff->setChecked(true);
+    part<TControlBar>(*window, "pnlControls")->cbHoverStaff->setChecked(false);
+    part<TControlBar>(*window, "pnlControls")->cbHoverStaff->setChecked(true);
     EXPECT_FALSE(hover.isVisible());
     window->Drill().Running = false;
     window->SetHoverStaff(nullptr);
@@ -413,8 +350,8 @@ TEST_F(MainWindowTest, DrillTimeLabelsCountWhileADrillRuns)
     ManualTickClock clock;
     SetTickClock(&clock);
     auto window = openSecondRun();
-    QLabel* current = window->pnlControls->lblDrillTime;
-    QLabel* total = window->pnlControls->lblTotDrillTime;
+    QLabel* current = part<TControlBar>(*window, "pnlControls")->lblDrillTime;
+    QLabel* total = part<TControlBar>(*window, "pnlControls")->lblTotDrillTime;
     window->Drill().Running = true;
     window->Timer1Timer();
     clock.advance(65000);
@@ -441,24 +378,24 @@ TEST_F(MainWindowTest, KeyboardPanelShowsCentredOverThePagesOnlyForQAndAPosToNot
 {
     auto window = openSecondRun();
     window->PlaceKeyboardPanel();
-    EXPECT_TRUE(window->pnlKeyboard->isHidden());
+    EXPECT_TRUE(part<TGPanel>(*window, "pnlKeyboard")->isHidden());
 
     window->Drill().Running = true;
     window->Drill().DrillType = dtPosToNotePacing;
     window->PlaceKeyboardPanel();
-    EXPECT_TRUE(window->pnlKeyboard->isHidden());
+    EXPECT_TRUE(part<TGPanel>(*window, "pnlKeyboard")->isHidden());
 
     window->Drill().DrillType = dtPosToNote;
     window->PlaceKeyboardPanel();
-    EXPECT_FALSE(window->pnlKeyboard->isHidden());
-    const QRect viewer = window->FV->geometry();
-    EXPECT_EQ(window->pnlKeyboard->geometry(), QRect(viewer.x() + (viewer.width() - 355) / 2, 5, 355, 144));
+    EXPECT_FALSE(part<TGPanel>(*window, "pnlKeyboard")->isHidden());
+    const QRect viewer = part<TFrameViewer>(*window, "FV")->geometry();
+    EXPECT_EQ(part<TGPanel>(*window, "pnlKeyboard")->geometry(), QRect(viewer.x() + (viewer.width() - 355) / 2, 5, 355, 144));
     // The keyboard's boxes stay clear of its keys.
-    EXPECT_GE(window->KbdDouble->y(), window->K->geometry().bottom());
+    EXPECT_GE(part<QCheckBox>(*window, "KbdDouble")->y(), part<TVKeyboard>(*window, "K")->geometry().bottom());
 
     window->Drill().Running = false;
     window->PlaceKeyboardPanel();
-    EXPECT_TRUE(window->pnlKeyboard->isHidden());
+    EXPECT_TRUE(part<TGPanel>(*window, "pnlKeyboard")->isHidden());
 }
 
 } // namespace

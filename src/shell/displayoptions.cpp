@@ -1,0 +1,183 @@
+#include "shell/displayoptions.h"
+
+#include "controls/numedit.h"
+#include "controls/paintbox.h"
+#include "controls/pianokeyboard.h"
+#include "drill/drill.h"
+#include "instrument/fretboard.h"
+#include "notation/hoverstaff.h"
+#include "shell/controlbar.h"
+#include "shell/mainwindow.h"
+#include "viewer/frameviewer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int AllIndex = 2;
+constexpr int SharpNameMark = 64; // + pitch class: the bare sharp name
+constexpr int FlatNameMark = 52;  // + pitch class: the bare flat name
+constexpr int SharpHover = 1;
+constexpr int FlatHover = -1;
+
+bool isNoteToPositionDrill(int drillItem)
+{
+    return drillItem == 1 || drillItem == 3;
+}
+
+} // namespace
+
+TDisplayOptions::TDisplayOptions(TfmVtrMain& window) : m_window(window) {}
+
+void TDisplayOptions::Wire()
+{
+    TfmVtrMain& w = m_window;
+    TControlBar& bar = *w.pnlControls;
+    QObject::connect(bar.cbFretless, &QCheckBox::toggled, &w, [this](bool on) {
+        TControlBar& b = *m_window.pnlControls;
+        b.cbFretsFiled->setEnabled(on);
+        m_window.VGuitar->SetFretless(on);
+        m_window.VGuitar->SetFiled(b.cbFretsFiled->isChecked());
+        ReExit();
+    });
+    QObject::connect(bar.cbFretsFiled, &QCheckBox::toggled, &w, [this](bool on) {
+        m_window.VGuitar->SetFretless(m_window.pnlControls->cbFretless->isChecked());
+        m_window.VGuitar->SetFiled(on);
+        ReExit();
+    });
+    QObject::connect(bar.cbShowDots, &QCheckBox::toggled, &w, [this](bool on) {
+        m_window.VGuitar->SetDotsHidden(!on);
+        m_window.pbDots->setVisible(on);
+        ReExit();
+    });
+    QObject::connect(bar.cb_FbdNumbers, &QCheckBox::toggled, &w, [this](bool on) {
+        m_window.pbFretNumbers->setVisible(on);
+        ReExit();
+    });
+    QObject::connect(bar.cbShowNotes, &QCheckBox::toggled, &w, [this] {
+        RefreshAreaNotes();
+        ReExit();
+    });
+    QObject::connect(bar.cb_Hints, &QCheckBox::toggled, &w, [this](bool on) {
+        m_window.pnlControls->SetShowHints(on);
+        ReExit();
+    });
+    QObject::connect(bar.cbHoverStaff, &QCheckBox::toggled, &w, [this] {
+        UpdateHoverStaff();
+        ReExit();
+    });
+    QObject::connect(bar.cbAcc, &QComboBox::currentIndexChanged, &w, [this] {
+        ApplyKeyMode();
+        FixHoverMode();
+        RefreshAreaNotes();
+        ReExit();
+    });
+    for (QCheckBox* box : {w.KbdNotes, w.KbdHigh, w.KbdDouble})
+        QObject::connect(box, &QCheckBox::toggled, &w, [this] { ApplyKeyboardBoxes(); });
+}
+
+KeyChoice TDisplayOptions::CurrentKey() const
+{
+    return KeyChoiceAt(m_window.pnlControls->cbAcc->currentIndex(), m_withAll);
+}
+
+void TDisplayOptions::FixAccList()
+{
+    QComboBox* keys = m_window.pnlControls->cbAcc;
+    const int drill = m_window.pnlControls->cbDrill->currentIndex();
+    const TVtrDrill* running = m_window.m_drill.get();
+    const bool wantAll = isNoteToPositionDrill(drill) && running && running->DrillType != dtSpecial;
+    const QSignalBlocker quiet(keys);
+    const int selected = keys->currentIndex();
+    if (wantAll && !m_withAll) {
+        keys->insertItem(AllIndex, QString::fromStdString(KeyChoiceItems(true)[AllIndex]));
+        keys->setCurrentIndex(selected >= AllIndex ? selected + 1 : selected);
+    } else if (!wantAll && m_withAll) {
+        // A selected "ALL" becomes "SHARP (chromatic)"; the items after it move up by one.
+        keys->removeItem(AllIndex);
+        keys->setCurrentIndex(selected == AllIndex ? 0 : (selected > AllIndex ? selected - 1 : selected));
+    }
+    m_withAll = wantAll;
+    ApplyKeyMode();
+}
+
+void TDisplayOptions::ApplyKeyMode()
+{
+    if (!m_window.m_drill)
+        return;
+    const int index = m_window.pnlControls->cbAcc->currentIndex();
+    m_window.m_drill->SetKeyMode(index, m_withAll);
+    const KeyChoice key = CurrentKey();
+    TVKeyboard* keyboard = m_window.K;
+    keyboard->SetNoteNameSharp(key.sharp);
+    keyboard->SetShowDiatonic(key.majorKey);
+    keyboard->SetDiatonicKey(key.tonic);
+}
+
+void TDisplayOptions::FixHoverMode()
+{
+    TVGuitar* board = m_window.VGuitar;
+    if (m_window.DrillRunning()) {
+        board->HoverNameMode = 0;
+        return;
+    }
+    const KeyChoice key = CurrentKey();
+    board->HoverNameMode = key.randomSpelling || key.sharp ? SharpHover : FlatHover;
+}
+
+void TDisplayOptions::UpdateHoverStaff()
+{
+    TfmHoverStaff* staff = m_window.m_hoverStaff;
+    if (!staff)
+        return;
+    staff->setVisible(m_window.pnlControls->cbHoverStaff->isChecked() && !m_window.DrillRunning());
+    staff->ShowCommand(0, 0, false);
+}
+
+void TDisplayOptions::RefreshAreaNotes()
+{
+    if (!m_window.m_drill || m_window.DrillRunning())
+        return;
+    const TControlBar& bar = *m_window.pnlControls;
+    TVGuitar* board = m_window.VGuitar;
+    const int area[4] = {bar.ne_FromFret->Value(), bar.NEToFret->Value(), bar.ne_FromString->Value(),
+                         bar.ne_ToString->Value()};
+    for (int i = 0; i < 4; ++i)
+        board->SetOption(i, area[i]);
+    board->SetFlag(GuitarModel::flShowArea, bar.cb_Area->isChecked());
+    board->UpdateAreaFrame();
+    if (!m_window.Shown)
+        return;
+    const KeyChoice key = CurrentKey();
+    const bool naturalOnly = key.majorKey && key.tonic == 0;
+    const int base = bar.cbAcc->currentIndex() == 0 ? SharpNameMark : FlatNameMark;
+    const int frets = board->GetValue(GuitarModel::viFretMax);
+    for (int string = board->FirstString(); string <= board->LastString(); ++string) {
+        for (int fret = 0; fret <= frets; ++fret) {
+            const int pitch = board->NoteAt(string, fret) % 12;
+            const bool inArea = fret >= area[0] && fret <= area[1] && string >= area[2] && string <= area[3];
+            const bool named = bar.cbShowNotes->isChecked() && inArea && (!naturalOnly || InMajorKey(pitch, 0));
+            board->SetMarkAt(string, fret, named ? base + pitch : 0);
+        }
+    }
+    board->RedrawMarks();
+}
+
+void TDisplayOptions::ApplyKeyboardBoxes()
+{
+    TVKeyboard* keyboard = m_window.K;
+    keyboard->SetShowNoteName(m_window.KbdNotes->isChecked());
+    keyboard->SetHover(m_window.KbdHigh->isChecked());
+    keyboard->SetKeyLow(m_window.KbdDouble->isChecked() ? 48 : 60);
+    ApplyKeyMode();
+    m_window.LResult->clear();
+}
+
+void TDisplayOptions::ReExit()
+{
+    if (m_window.FV)
+        m_window.FV->setFocus();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "instrument/keychoice.h"
+
+class TfmVtrMain;
+
+// The display options of the control bar: the fretboard's look, note names
+// in the drill area, the floating staff, the piano keyboard's names and key,
+// the key list with its "ALL" entry, and the focus rule that hands the keys
+// back to the page viewer after every click in the bar.
+class TDisplayOptions {
+public:
+    explicit TDisplayOptions(TfmVtrMain& window);
+
+    // Connects the bar's display check boxes and the keyboard panel's boxes.
+    void Wire();
+
+    // The meaning of the key list's current item.
+    KeyChoice CurrentKey() const;
+    bool KeyListHasAll() const { return m_withAll; }
+    // "ALL" stands at index 2 exactly while a note-to-position drill is chosen.
+    void FixAccList();
+    // The drill, the piano keyboard and the hover names follow the key item.
+    void ApplyKeyMode();
+    void FixHoverMode();
+    void UpdateHoverStaff();
+    // Note names inside the drill area while no drill runs.
+    void RefreshAreaNotes();
+    // The piano keyboard's names, hover highlight and range from its panel's boxes.
+    void ApplyKeyboardBoxes();
+    // Gives the keyboard focus back to the page viewer.
+    void ReExit();
+
+private:
+    TfmVtrMain& m_window;
+    bool m_withAll = false;
+};

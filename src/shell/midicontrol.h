@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GuitarModel;
+class TMidi;
+class TMidiDevice;
+
+// MIDI channels of the main window's sounds.
+namespace MidiChannel {
+inline constexpr int Note = 0;         // the instrument note
+inline constexpr int Chord = 1;        // drill chords
+inline constexpr int Sample = 4;       // notes played from the pages
+inline constexpr int DoubleCourse = 6; // the second string of a doubled course
+inline constexpr int Metronome = 9;    // the tick, on the percussion channel
+} // namespace MidiChannel
+
+// The main window's MIDI output: opening the stored device, the instrument
+// sound, the channel volumes, notes played from the pages and the check
+// that warns once per run when no output can be had.
+class TMidiControl : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int PageNoteMs = 5000;
+    static constexpr const char* AbsentWarning = "Warning: MIDI absent or MIDI device failure.";
+
+    // `enabled` false: MIDI is switched off altogether and nothing is opened.
+    TMidiControl(TMidiDevice& device, bool enabled, const GuitarModel& instrument, QObject* parent = nullptr);
+    ~TMidiControl() override;
+
+    TMidi& Midi() { return *m_midi; }
+    const TMidi& Midi() const { return *m_midi; }
+
+    // Opens device `index` (-1: the stored one, unless one is open already);
+    // false when MIDI is off or the device fails. The index opened is stored.
+    bool Open(int index);
+    // The device the user picked on a page: a failure stores device 0.
+    bool Choose(int index);
+    // Silences everything and sends the instrument's program to its channels.
+    void SendInstrumentSound();
+    // Every channel at `volume`, the chords at 60 % and the tick at 70 %.
+    void ApplyVolume(int volume);
+    // Opens the stored device; shows the absent warning, once per run, when it fails.
+    void Check();
+    // "MIDI:N" or "MIDI:N.P": note N for 5 s, with program P on the sample channel.
+    void PlayNoteCommand(const std::string& text);
+
+    std::vector<std::string> DeviceNames() const;
+    // The open device's index, -1 when none is open.
+    int OpenDeviceIndex() const;
+
+private:
+    std::unique_ptr<TMidi> m_midi;
+    bool m_enabled = true;
+    bool m_warned = false;
+    const GuitarModel& m_instrument;
+};

@@ -1,0 +1,162 @@
+#include "shell/pagecommands.h"
+
+#include "base/textutil.h"
+#include "base/useroptions.h"
+#include "controls/numedit.h"
+#include "controls/paintbox.h"
+#include "controls/slider.h"
+#include "drill/drill.h"
+#include "instrument/fretboard.h"
+#include "platform/prompter.h"
+#include "shell/controlbar.h"
+#include "shell/mainwindow.h"
+#include "shell/midicontrol.h"
+#include "shell/pageadapter.h"
+#include "shell/startupsteps.h"
+#include "timing/windowmessage.h"
+#include "users/user.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace UserOptions;
+
+namespace {
+
+// Fret and inlay colours (0x00BBGGRR) for the light and the dark woods.
+constexpr int FretColourOnLightWood = 0x808080;
+constexpr int FretColourOnDarkWood = 0xC0C0C0;
+constexpr int InlayOnLightWood = 0x000000;
+constexpr int InlayOnDarkWood = 0xFFFFFF;
+
+bool isDarkWood(int wood)
+{
+    return (wood >= 1 && wood <= 5) || wood == 11;
+}
+
+QByteArray bytesOf(const std::string& text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
+{
+    fillTable();
+}
+
+void TPageCommands::fillTable()
+{
+    using Match = TCommandTable::Match;
+    m_table.Add(Match::Exact, "HVR", [this](const std::string&, QObject*) { m_window.VGuitar->Hover = true; });
+    m_table.Add(Match::Anywhere, "MIDI:",
+                [this](const std::string& command, QObject*) { m_window.MidiControl().PlayNoteCommand(command); });
+    m_table.Add(Match::Anywhere, "HTTP:", [this](const std::string& command, QObject*) { openLink(command); });
+    m_table.Add(Match::Anywhere, "MAILTO:", [this](const std::string& command, QObject*) { openLink(command); });
+    m_table.Add(Match::Exact, "Start", [this](const std::string&, QObject*) { DoHome(); });
+    m_table.Add(Match::Exact, "Home", [this](const std::string&, QObject*) { DoHome(); });
+    m_table.Add(Match::Exact, "ne_MM", [this](const std::string&, QObject*) { TakeMetronome(); });
+}
+
+void TPageCommands::Idler1Message(QObject* sender, const std::string& text, bool& handled)
+{
+    handled = true;
+    ExecuteCommand(text, sender);
+}
+
+void TPageCommands::ExecuteCommand(const std::string& text, QObject* sender)
+{
+    std::string command = text;
+    if (!command.empty() && command.front() == '^')
+        command.erase(0, 1);
+    if (!m_table.Dispatch(command, sender))
+        CurrentPrompter().message(Unhandled + command);
+}
+
+void TPageCommands::openLink(const std::string& command)
+{
+    // Only web and mail links leave the program, through the desktop's own handler.
+    const QUrl url(QString::fromLatin1(command.c_str()));
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+        QDesktopServices::openUrl(url);
+    else
+        CurrentPrompter().message("This link cannot be opened: " + command);
+}
+
+void TPageCommands::DoHome()
+{
+    const bool firstTime = m_window.pnlControls->isHidden();
+    EnterFrameset(firstTime ? "_start1.htm" : "_index.htm");
+}
+
+void TPageCommands::EnterFrameset(const std::string& page)
+{
+    TControlBar* bar = m_window.pnlControls;
+    const bool firstTime = bar->isHidden();
+    // The bar takes its place above the fret numbers; the page area gives up the height.
+    if (firstTime)
+        bar->show();
+    m_window.Pages().Navigation().CurrentPage = page;
+    m_window.Pages().ReloadFrameset();
+    if (firstTime)
+        PostWindowMessage(&m_window, TfmVtrMain::MidiCheckMessage, 0, 0);
+}
+
+void TPageCommands::TakeMetronome()
+{
+    const TControlBar* bar = m_window.pnlControls;
+    const int factor = bar->cbHalfTime->isChecked() ? 2 : 1;
+    m_window.Drill().PacerMM = bar->slMM->Position() / factor;
+}
+
+void TPageCommands::SetFretNo(int index)
+{
+    static constexpr int fretCounts[] = {19, 24, 15, 13};
+    const int frets = index >= 0 && index < 4 ? fretCounts[index] : 19;
+    TVGuitar* board = m_window.VGuitar;
+    if (board->GetValue(GuitarModel::viFretMax) != frets) {
+        board->SetValue(GuitarModel::viFretMax, frets);
+        board->Repaint();
+    }
+    TControlBar& bar = *m_window.pnlControls;
+    bar.NEToFret->SetValueMax(frets);
+    bar.ne_FromFret->SetValueMax(frets);
+    bar.NEToFret->SetValue(std::min(bar.NEToFret->Value(), frets));
+    bar.ne_FromFret->SetValue(std::min(bar.ne_FromFret->Value(), bar.NEToFret->Value()));
+    m_window.Profile().SetIntSetting(iFretChoice, index);
+    m_window.pbDots->update();
+    m_window.pbFretNumbers->update();
+}
+
+void TPageCommands::SetFbd(int index)
+{
+    if (index == m_window.Profile().GetIntSetting(iWood))
+        return;
+    m_window.Profile().SetIntSetting(iWood, index);
+    SelectWood(index);
+}
+
+void TPageCommands::SelectWood(int index)
+{
+    TVGuitar* board = m_window.VGuitar;
+    const int count = m_window.FbdColl.Count();
+    if (count > 0) {
+        const int wood = ((index % count) + count) % count;
+        if (wood != m_woodIndex) {
+            m_woodIndex = wood;
+            const TFileColl& woods = m_window.FbdColl;
+            m_window.JpgImage1.LoadFromData(bytesOf(woods.LoadToString(woods.NameOf(wood))));
+            board->SetWoodPicture(m_window.JpgImage1.Picture());
+            board->SetFlag(GuitarModel::flStringShadows, wood == 0);
+            board->Repaint();
+        }
+    }
+    const bool dark = isDarkWood(m_woodIndex);
+    board->SetFretColour(ColourFromBgr(dark ? FretColourOnDarkWood : FretColourOnLightWood));
+    board->SetInlayDotColour(ColourFromBgr(dark ? InlayOnDarkWood : InlayOnLightWood));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/commandtable.h"
+
+#include <string>
+
+class QObject;
+class TfmVtrMain;
+
+// The page-command dispatcher of the main window: the commands that links,
+// page controls, keys and the bar post, and their handlers.
+class TPageCommands {
+public:
+    static constexpr const char* Unhandled = "ERROR: command unhandled: ";
+
+    explicit TPageCommands(TfmVtrMain& window);
+
+    // Called by the idle hook for each queued command.
+    void Idler1Message(QObject* sender, const std::string& text, bool& handled);
+    // Removes one leading "^" and runs the command's row of the table.
+    void ExecuteCommand(const std::string& text, QObject* sender);
+    const TCommandTable& Table() const { return m_table; }
+
+    void DoHome();
+    // Shows the frameset with `page` in its client frame; the first time also
+    // the control bar, and the MIDI check follows.
+    void EnterFrameset(const std::string& page);
+    void SetFretNo(int index);
+    void SetFbd(int index);
+    // Loads wood `index` (modulo the number of woods) and the fret and inlay colours that go with it.
+    void SelectWood(int index);
+    int WoodIndex() const { return m_woodIndex; }
+    // The drill takes the metronome slider's speed, halved with "Half time".
+    void TakeMetronome();
+
+private:
+    void fillTable();
+    void openLink(const std::string& command);
+
+    TfmVtrMain& m_window;
+    TCommandTable m_table;
+    int m_woodIndex = -1;
+};
