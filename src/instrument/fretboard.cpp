@@ -78,6 +78,28 @@ void drawRectangleIn(QPainter& p, const TRect& r)
     p.drawRect(QRect(r.Left, r.Top, r.width() - 1, r.height() - 1));
 }
 
+// Moves `r` onto a board of the given size, so that no label is cut at its edges.
+TRect keptOnBoard(const TRect& r, int width, int height)
+{
+    const int dx = r.Left < 0 ? -r.Left : std::min(0, width - r.Right);
+    const int dy = r.Top < 0 ? -r.Top : std::min(0, height - r.Bottom);
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// A name drawn straight on the wood gets a one-pixel outline of the opposite
+// shade, so that it reads on light and dark woods and over the inlays alike.
+void drawOutlinedText(QPainter& p, const QRect& box, const QString& text, QColor colour)
+{
+    constexpr int flags = Qt::AlignLeft | Qt::AlignTop;
+    p.setPen(colour.lightness() >= 128 ? Qt::black : Qt::white);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx != 0 || dy != 0)
+                p.drawText(box.translated(dx, dy), flags, text);
+    p.setPen(colour);
+    p.drawText(box, flags, text);
+}
+
 std::string labelText(int code)
 {
     if (IsNoteLabelMark(code))
@@ -771,12 +793,13 @@ TRect TVGuitar::drawLabelledDot(QPainter& p, int code, const PositionRecord& pla
     TRect r = MakeSquare(dotRect, GetValue(viDotSize));
     while (r.width() < refWidth + 4 || r.height() < refHeight + 4)
         r = r.grown(1);
-    if (IsNoteNameMark(code)) {
+    const bool bare = IsNoteNameMark(code);
+    if (bare) {
         const int dy = 2 - (r.height() / 2 + place.string / 2);
         const int dx = place.fret == 0 ? 0 : (GetFlag(flHeadstockRight) ? 2 : -2);
-        r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-        p.setPen(LabelTextColour);
+        r = keptOnBoard({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}, width(), height());
     } else {
+        r = keptOnBoard(r, width(), height());
         QColor fill = QColor::fromRgb(GroupColour(code));
         QColor outline = Qt::white;
         if (MarkWithin(code, mkFirstRedDegree, mkFirstYellowDegree - 1))
@@ -802,9 +825,12 @@ TRect TVGuitar::drawLabelledDot(QPainter& p, int code, const PositionRecord& pla
         r.Bottom -= 1;
     }
     const int shift = (DotMargin + (bold ? 1 : 0) - (IsFingerMark(code) ? 2 : 0)) / 2;
+    const QRect textBox(r.Left + shift, r.Top, used.Right - r.Left, used.Bottom - r.Top);
     p.setClipRect(toQRect(used));
-    p.drawText(QRect(r.Left + shift, r.Top, used.Right - r.Left, used.Bottom - r.Top),
-               Qt::AlignLeft | Qt::AlignTop, text);
+    if (bare)
+        drawOutlinedText(p, textBox, text, LabelTextColour);
+    else
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop, text);
     p.setClipping(false);
     return used;
 }
