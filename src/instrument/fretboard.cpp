@@ -1,6 +1,7 @@
 #include "instrument/fretboard.h"
 
 #include "base/errorlog.h"
+#include "instrument/markcodes.h"
 #include "instrument/markcolours.h"
 #include "instrument/notenames.h"
 #include "platform/tickclock.h"
@@ -24,8 +25,9 @@ constexpr int FigureBox = 12;
 constexpr int FigureSquare = 20;
 constexpr int StarSquare = 16;
 constexpr int HoverMargin = 4;
-const QColor Silver(0xC0, 0xC0, 0xC0);
-const QColor FrameRed(0xFF, 0x00, 0x00);
+const QColor Silver = QColor::fromRgb(MarkPalette::Silver);
+const QColor FrameRed = QColor::fromRgb(MarkPalette::Red);
+const QColor SideStripColour(0xF0, 0xF0, 0xE0); // a pale bone, like the nut
 
 // A failing drawing step is logged with its tag; the rest of the paint goes on.
 template <typename Step> void guarded(const char* tag, Step&& step)
@@ -76,16 +78,33 @@ void drawRectangleIn(QPainter& p, const TRect& r)
     p.drawRect(QRect(r.Left, r.Top, r.width() - 1, r.height() - 1));
 }
 
-bool isBareLabel(int code)
+// Moves `r` onto a board of the given size, so that no label is cut at its edges.
+TRect keptOnBoard(const TRect& r, int width, int height)
 {
-    return code >= 52 && code <= 75;
+    const int dx = r.Left < 0 ? -r.Left : std::min(0, width - r.Right);
+    const int dy = r.Top < 0 ? -r.Top : std::min(0, height - r.Bottom);
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// A name drawn straight on the wood gets a one-pixel outline of the opposite
+// shade, so that it reads on light and dark woods and over the inlays alike.
+void drawOutlinedText(QPainter& p, const QRect& box, const QString& text, QColor colour)
+{
+    constexpr int flags = Qt::AlignLeft | Qt::AlignTop;
+    p.setPen(colour.lightness() >= 128 ? Qt::black : Qt::white);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx != 0 || dy != 0)
+                p.drawText(box.translated(dx, dy), flags, text);
+    p.setPen(colour);
+    p.drawText(box, flags, text);
 }
 
 std::string labelText(int code)
 {
-    if (code <= 75)
+    if (IsNoteLabelMark(code))
         return NoteLabelText(code);
-    if (code <= 212)
+    if (code <= mkLastDegree)
         return DegreeLabelText(code);
     return FingerLabelText(code);
 }
@@ -447,7 +466,7 @@ void TVGuitar::PaintSideDots(QPainter& canvas, int stripWidth, int stripHeight) 
 {
     if (!m_geometry.Valid)
         return;
-    canvas.fillRect(QRect(0, 0, stripWidth, stripHeight), QColor(0xF0, 0xF0, 0xE0));
+    canvas.fillRect(QRect(0, 0, stripWidth, stripHeight), SideStripColour);
     const int fretMin = GetValue(viFretMin);
     const int fretMax = GetValue(viFretMax);
     const auto& x = m_geometry.FretX;
@@ -664,13 +683,13 @@ void TVGuitar::DrawMark(int index)
             return;
         }
         QPainter p(&m_screen);
-        if (code >= 20 && code <= 26)
-            drawFigure(p, place, code - 20);
-        else if (code == 27)
+        if (IsFigureMark(code))
+            drawFigure(p, place, FigureOfMark(code));
+        else if (code == mkStar)
             drawStar(p, place);
-        else if (code >= 28 && code <= 238)
+        else if (IsLabelledMark(code))
             guarded("TVG.DNN", [&] { place.drawn = drawLabelledDot(p, code, place, place.dot); });
-        else if (code != 19)
+        else if (code != mkBlank)
             drawPlainDot(p, place, code);
         else
             place.drawn = {};
@@ -685,11 +704,11 @@ void TVGuitar::drawPlainDot(QPainter& p, PositionRecord& place, int code)
 {
     const int size = GetValue(viDotSize);
     TRect r;
-    if (code == 6) {
+    if (code == mkSmallDot) {
         r = MakeSquare(place.dot, size * 3 / 5);
     } else {
         r = MakeSquare(place.dot, size);
-        if (code == 4 || code == 5)
+        if (IsCrossedMark(code))
             r = r.grown(-1);
         r = r.grown(DotMargin);
     }
@@ -697,7 +716,7 @@ void TVGuitar::drawPlainDot(QPainter& p, PositionRecord& place, int code)
     p.setBrush(QColor::fromRgb(MarkColour(code)));
     drawEllipseIn(p, r);
     place.drawn = r;
-    if (code == 4 || code == 5) {
+    if (IsCrossedMark(code)) {
         p.drawLine(r.Left, r.Top, r.Right, r.Bottom);
         p.drawLine(r.Left, r.Bottom - 1, r.Right - 1, r.Top);
         place.drawn = r.grown(1);
@@ -766,26 +785,29 @@ TRect TVGuitar::drawLabelledDot(QPainter& p, int code, const PositionRecord& pla
     p.setFont(font);
     const QFontMetrics metrics(font);
     const QString text = QString::fromStdString(labelText(code));
-    const QString sample = code <= 75 ? QString::fromStdString(WidestNameSample()) : QStringLiteral("VII");
+    const QString sample =
+        IsNoteLabelMark(code) ? QString::fromStdString(WidestNameSample()) : QStringLiteral("VII");
     const int refWidth = metrics.horizontalAdvance(sample);
     const int refHeight = metrics.height();
 
     TRect r = MakeSquare(dotRect, GetValue(viDotSize));
     while (r.width() < refWidth + 4 || r.height() < refHeight + 4)
         r = r.grown(1);
-    if (isBareLabel(code)) {
+    const bool bare = IsNoteNameMark(code);
+    if (bare) {
         const int dy = 2 - (r.height() / 2 + place.string / 2);
         const int dx = place.fret == 0 ? 0 : (GetFlag(flHeadstockRight) ? 2 : -2);
-        r = {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-        p.setPen(LabelTextColour);
+        r = keptOnBoard({r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}, width(), height());
     } else {
+        r = keptOnBoard(r, width(), height());
         QColor fill = QColor::fromRgb(GroupColour(code));
         QColor outline = Qt::white;
-        if (code >= 125 && code <= 132)
-            fill = outline = QColor(0xFF, 0x00, 0x00);
-        else if (code >= 133 && code <= 140)
-            fill = outline = QColor(0xFF, 0xFF, 0x00);
-        else if ((code >= 141 && code <= 212) || (code >= 234 && code <= 239))
+        if (MarkWithin(code, mkFirstRedDegree, mkFirstYellowDegree - 1))
+            fill = outline = QColor::fromRgb(MarkPalette::Red);
+        else if (MarkWithin(code, mkFirstYellowDegree, mkFirstGroupDegree - 1))
+            fill = outline = QColor::fromRgb(MarkPalette::Yellow);
+        else if (MarkWithin(code, mkFirstGroupDegree, mkLastDegree) ||
+                 MarkWithin(code, mkFirstOutlinedFinger, mkLastLabelled))
             outline = Qt::black;
         p.setPen(outline);
         p.setBrush(fill);
@@ -802,10 +824,13 @@ TRect TVGuitar::drawLabelledDot(QPainter& p, int code, const PositionRecord& pla
         r.Top += 1;
         r.Bottom -= 1;
     }
-    const int shift = (DotMargin + (bold ? 1 : 0) - (code >= 213 && code <= 239 ? 2 : 0)) / 2;
+    const int shift = (DotMargin + (bold ? 1 : 0) - (IsFingerMark(code) ? 2 : 0)) / 2;
+    const QRect textBox(r.Left + shift, r.Top, used.Right - r.Left, used.Bottom - r.Top);
     p.setClipRect(toQRect(used));
-    p.drawText(QRect(r.Left + shift, r.Top, used.Right - r.Left, used.Bottom - r.Top),
-               Qt::AlignLeft | Qt::AlignTop, text);
+    if (bare)
+        drawOutlinedText(p, textBox, text, LabelTextColour);
+    else
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignTop, text);
     p.setClipping(false);
     return used;
 }
@@ -962,11 +987,11 @@ void TVGuitar::drawHover(int index, bool announce)
         m_hoverIndex = index;
         QPainter p(&m_screen);
         if (HoverNameMode != 0) {
-            const int code = 28 + PitchClassOf(place.note) + (HoverNameMode > 0 ? 12 : 0);
+            const int code = NoteDotMark(PitchClassOf(place.note), HoverNameMode > 0);
             m_hoverSaved = unite(m_hoverSaved, drawLabelledDot(p, code, place, r));
         } else {
             p.setPen(Qt::black);
-            p.setBrush(QColor(0xFF, 0x00, 0x00));
+            p.setBrush(QColor::fromRgb(MarkPalette::Red));
             drawEllipseIn(p, r.grown(-1));
         }
         p.end();

@@ -3,6 +3,7 @@
 #include "instrument/fretgeometry.h"
 #include "instrument/fretpictures.h"
 #include "instrument/guitarmodel.h"
+#include "instrument/markcolours.h"
 #include "instrument/tvinstrument.h"
 
 #include <QColor>
@@ -49,7 +50,7 @@ public:
     QColor InlayDotColour() const { return m_inlayColour; }
     void SetBackgroundColour(QColor colour);
     QColor BackgroundColour() const { return m_background; }
-    QColor LabelTextColour = QColor(0xFF, 0xFF, 0xFF);
+    QColor LabelTextColour = QColor::fromRgb(MarkPalette::White);
     // Look options without a numbered flag; each repaints.
     void SetFretless(bool on);
     void SetFiled(bool on);
@@ -145,9 +146,9 @@ private:
     bool validIndex(int index) const { return index >= 0 && index < PositionCount; }
 
     FretPictures m_pictures;
-    QColor m_fretColour = QColor(0xC0, 0xC0, 0xC0);
-    QColor m_inlayColour = QColor(0xFF, 0xFF, 0x00);
-    QColor m_background = QColor(0, 0, 0);
+    QColor m_fretColour = QColor::fromRgb(MarkPalette::Silver);
+    QColor m_inlayColour = QColor::fromRgb(MarkPalette::Yellow);
+    QColor m_background = QColor::fromRgb(MarkPalette::Black);
     FretGeometry m_geometry;
     QImage m_board;
     QImage m_screen;

@@ -1,69 +1,70 @@
 #include "instrument/markcolours.h"
 
+#include "instrument/markcodes.h"
+
+using namespace MarkPalette;
+
 namespace {
 
-bool within(int code, int low, int high)
+constexpr int DegreeGroupSize = 8; // I..VII and an empty label
+constexpr int FingerGroupSize = 7; // 0..4, thumb and a blank
+
+// Degree dots from code 141 on, group by group.
+constexpr QRgb DegreeGroupColours[] = {Yellow, White, Red, Lime, Green, Maroon, Silver, Cyan, Blue};
+
+// Finger dots group by group, and the three coloured "B" dots in the same order;
+// a group's blank label stays white.
+constexpr QRgb FingerGroupColours[] = {White, Yellow, Red, Lime};
+
+QRgb degreeGroupColour(int code)
 {
-    return code >= low && code <= high;
+    return DegreeGroupColours[(code - mkFirstGroupDegree) / DegreeGroupSize];
 }
 
-constexpr QRgb White = 0xFFFFFFFF;
+QRgb fingerGroupColour(int code)
+{
+    const int offset = code - mkFirstFinger;
+    if (offset % FingerGroupSize == FingerGroupSize - 1)
+        return White;
+    return FingerGroupColours[offset / FingerGroupSize];
+}
+
+// The first numbered degree group shows I..VII in colours of their own.
+constexpr QRgb NumberedDegreeColours[] = {Red, Amber, Yellow, Lime, Cyan, Blue, Magenta};
+
+// Plain dots 1..18.
+constexpr QRgb PlainDotColours[] = {Silver, White, White, White,  Red,  White, White, Silver, Grey,
+                                    Black,  Red,   Amber, Yellow, Lime, Green, Cyan,  Blue,   Magenta};
 
 } // namespace
 
 QRgb GroupColour(int code)
 {
-    if (code == 114 || within(code, 141, 148) || within(code, 220, 225))
-        return qRgb(0xFF, 0xFF, 0x00);
-    if (code == 115 || within(code, 157, 164) || within(code, 227, 232))
-        return qRgb(0xFF, 0x00, 0x00);
-    if (code == 116 || within(code, 165, 172) || within(code, 234, 239))
-        return qRgb(0x00, 0xFF, 0x00);
-    if (within(code, 173, 180))
-        return qRgb(0x00, 0x80, 0x00);
-    if (within(code, 181, 188))
-        return qRgb(0x80, 0x00, 0x00);
-    if (within(code, 189, 196))
-        return qRgb(0xC0, 0xC0, 0xC0);
-    if (within(code, 197, 204))
-        return qRgb(0x00, 0xFF, 0xFF);
-    if (within(code, 205, 212))
-        return qRgb(0x00, 0x00, 0xFF);
+    if (IsBassLabelMark(code) && code > mkFirstBassLabel)
+        return FingerGroupColours[code - mkFirstBassLabel];
+    if (MarkWithin(code, mkFirstGroupDegree, mkLastDegree))
+        return degreeGroupColour(code);
+    // Finger groups run on into the plain dots up to code 240.
+    if (MarkWithin(code, mkFirstFinger + FingerGroupSize, mkFirstFinger + 4 * FingerGroupSize - 1))
+        return fingerGroupColour(code);
     return White;
 }
 
 QRgb MarkColour(int code)
 {
-    if (within(code, 141, 212))
-        return GroupColour(code);
-    if (code == 1 || code == 8)
-        return qRgb(0xC0, 0xC0, 0xC0);
-    if (code == 5 || code == 11 || code == 118 || within(code, 227, 232))
-        return qRgb(0xFF, 0x00, 0x00);
-    if (code == 9)
-        return qRgb(0x80, 0x80, 0x80);
-    if (code == 10)
-        return qRgb(0x00, 0x00, 0x00);
-    if (code == 12 || code == 119)
-        return qRgb(0xFF, 0xCC, 0x00);
-    if (code == 13 || code == 120 || within(code, 220, 225))
-        return qRgb(0xFF, 0xFF, 0x00);
-    if (code == 14 || code == 121 || within(code, 234, 239))
-        return qRgb(0x00, 0xFF, 0x00);
-    if (code == 15)
-        return qRgb(0x00, 0x80, 0x00);
-    if (code == 16 || code == 122)
-        return qRgb(0x00, 0xFF, 0xFF);
-    if (code == 17 || code == 123)
-        return qRgb(0x00, 0x00, 0xFF);
-    if (code == 18 || code == 124)
-        return qRgb(0xFF, 0x00, 0xFF);
+    if (MarkWithin(code, mkSilverDot, mkLastPlainDot))
+        return PlainDotColours[code - mkSilverDot];
+    if (MarkWithin(code, mkFirstNumbered, mkFirstNumbered + 6))
+        return NumberedDegreeColours[code - mkFirstNumbered];
+    if (MarkWithin(code, mkFirstGroupDegree, mkLastDegree))
+        return degreeGroupColour(code);
+    if (MarkWithin(code, mkFirstFinger + FingerGroupSize, mkFirstFinger + 4 * FingerGroupSize - 1))
+        return fingerGroupColour(code);
     return White;
 }
 
 QRgb FigureColour(int k)
 {
-    static constexpr QRgb Colours[8] = {0xFFFFFFFF, 0xFFFFFF00, 0xFFFFCC00, 0xFFFF0000,
-                                        0xFF00FF00, 0xFF00FFFF, 0xFF0000FF, 0xFF000000};
+    static constexpr QRgb Colours[8] = {White, Yellow, Amber, Red, Lime, Cyan, Blue, Black};
     return (k >= 0 && k < 8) ? Colours[k] : White;
 }

@@ -1,5 +1,7 @@
 #include "instrument/notenames.h"
 
+#include "instrument/markcodes.h"
+
 #include <array>
 
 unsigned char TextNotationSystem = txEnglish;
@@ -71,25 +73,27 @@ std::string WidestNameSample()
 
 std::string NoteLabelText(int code)
 {
-    const int k = (((code - 28) % 24) + 24) % 24;
+    // Dots and bare names repeat the same flat and sharp blocks.
+    const int k = (((code - mkNoteDotFlat) % 24) + 24) % 24;
     return NoteName(k, k > 11);
 }
 
 std::string DegreeLabelText(int code)
 {
-    if (code >= 113 && code <= 116)
+    if (IsBassLabelMark(code))
         return "B";
-    if (code < 118 || code > 212)
+    if (!MarkWithin(code, mkFirstNumbered, mkLastDegree))
         return "";
-    const int degree = (code - 118) % 8;
+    const int degree = (code - mkFirstNumbered) % 8;
     return degree < 7 ? DegreeNumerals[degree] : "";
 }
 
 std::string FingerLabelText(int code)
 {
-    if (code < 213 || code > 239)
+    // One past the last finger code still names a finger (drawn as a plain dot).
+    if (!MarkWithin(code, mkFirstFinger, mkLastFinger + 1))
         return " ";
-    const int k = (code - 213) % 7;
+    const int k = (code - mkFirstFinger) % 7;
     if (k <= 4)
         return std::string(1, static_cast<char>('0' + k));
     return k == 5 ? "T" : " ";
@@ -151,13 +155,11 @@ GlyphChoice ChooseGlyph(int code, int system)
 {
     GlyphChoice choice;
     choice.system = ValidGlyphNotation(system);
-    if ((code >= 28 && code <= 39) || (code >= 52 && code <= 63)) {
-        choice.pitchClass = (code - 28) % 12;
-    } else if ((code >= 40 && code <= 51) || (code >= 64 && code <= 75)) {
-        choice.pitchClass = (code - 40) % 12;
-        choice.sharp = true;
-    } else if (code >= 117 && code <= 124) {
-        choice.pitchClass = MajorDegreeOffsets[(code - 117) % 7];
+    if (IsNoteLabelMark(code)) {
+        choice.pitchClass = PitchClassOfMark(code);
+        choice.sharp = IsSharpNoteMark(code);
+    } else if (IsDegreeGlyphMark(code)) {
+        choice.pitchClass = MajorDegreeOffsets[DegreeOfGlyphMark(code)];
         choice.system = gnDegrees;
     }
     choice.glyph = GlyphCell(choice.pitchClass, choice.sharp, choice.system);

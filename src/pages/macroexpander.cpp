@@ -73,7 +73,10 @@ std::string expandOne(const std::string& body, const MacroHandler& handler, Expa
     std::string expansion;
     ++state.depth;
     try {
-        if (!tokens.empty() && state.handlerCalls < ExpansionState::MaxHandlerCalls) {
+        // A handler may expand text of its own with the same state (an included
+        // page): past the deepest level it is not asked, so nesting ends there.
+        const bool withinDepth = state.depth <= ExpansionState::MaxDepth;
+        if (withinDepth && !tokens.empty() && state.handlerCalls < ExpansionState::MaxHandlerCalls) {
             ++state.handlerCalls;
             const std::vector<std::string> params(tokens.begin() + 1, tokens.end());
             expansion = handler ? handler(tokens.front(), params) : std::string();

@@ -52,6 +52,14 @@ bool flatsParam(const std::vector<std::string>& params, size_t index)
     return params.size() > index && params[index] == "b";
 }
 
+// The mandolin is a custom instrument with double courses: the custom
+// set-up dialog is where its courses are tuned.
+bool offersCustomSetup(const GuitarModel& instrument)
+{
+    const GuitarModel::Kind kind = instrument.CurrentKind();
+    return kind == GuitarModel::kCustom || kind == GuitarModel::kMandolin;
+}
+
 } // namespace
 
 std::string SimplePicker(const std::string& openingTag, const std::vector<std::string>& labels, int selected)
@@ -120,7 +128,7 @@ std::string TPageMacros::Calc(const std::string& name, const std::vector<std::st
     if (name == "user_page")
         return "_user.htm";
     if (name == "customize")
-        return instrument.CurrentKind() == GuitarModel::kCustom
+        return offersCustomSetup(instrument)
                    ? "<input type=button value=\"CUSTOMIZE\" onclick=\"^customize\">"
                    : "";
     if (name == "username")

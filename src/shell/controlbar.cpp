@@ -118,7 +118,11 @@ TControlBar::TControlBar(QWidget* parent) : TGPanel(parent)
          {static_cast<QWidget*>(Panel3), static_cast<QWidget*>(Panel1), static_cast<QWidget*>(pnlMode),
           static_cast<QWidget*>(pnlArea), static_cast<QWidget*>(pnlOptions), static_cast<QWidget*>(pnlColor)})
         row->addWidget(panel, panel == pnlOptions ? 1 : 0);
+    arrange(true);
+    m_compactWidth = requiredWidth();
     arrange(false);
+    m_fullWidth = requiredWidth();
+    setMinimumWidth(m_compactWidth);
     hide();
 }
 
@@ -231,7 +235,7 @@ void TControlBar::buildOptions()
 
     auto* grid = new QGridLayout(pnlOptions);
     grid->setContentsMargins(4, 2, 2, 2);
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(0);
     const QCheckBox* order[] = {cbShowNotes,  cb_Area,  cb_FbdNumbers, cbShowDots, cb_Tick,  cb_Timed,
                                 cb_StaffNote, cb_Hints, cb_Note,       cb_Chord,   cb_PlayQ, cbHoverStaff};
@@ -292,8 +296,8 @@ void TControlBar::placeColourBoxes(bool compact)
 void TControlBar::arrange(bool compact)
 {
     m_compact = compact;
-    // The small layout (a window 780 pixels wide) narrows the lists and the
-    // edits and writes smaller, so the option captions still fit.
+    // The compact layout narrows the lists and the edits and writes smaller,
+    // so the option captions still fit in the small window (780 pixels).
     // Fonts through the style sheet, which the bar's children all follow.
     setStyleSheet(QStringLiteral("QWidget { font-family: Arial; font-size: %1pt; }"
                                  " TNumEdit { font-size: %2pt; }"
@@ -314,15 +318,25 @@ void TControlBar::arrange(bool compact)
     pnlArea->setFixedWidth(compact ? 142 : 190);
     pnlColor->setFixedWidth(compact ? 80 : 110);
     if (auto* grid = qobject_cast<QGridLayout*>(pnlOptions->layout()))
-        grid->setHorizontalSpacing(compact ? 1 : 4);
+        grid->setHorizontalSpacing(compact ? 1 : 3); // 3: the full bar fits the first-start window
     placeColourBoxes(compact);
     Panel1->setFixedWidth(compact ? 28 : 30);
+}
+
+int TControlBar::requiredWidth()
+{
+    // The panels' layouts keep sizes from before the fonts changed.
+    for (QWidget* panel : findChildren<TGPanel*>())
+        if (panel->layout())
+            panel->layout()->invalidate();
+    layout()->invalidate();
+    return layout()->minimumSize().width();
 }
 
 void TControlBar::resizeEvent(QResizeEvent* event)
 {
     TGPanel::resizeEvent(event);
-    const bool compact = width() < CompactBelow;
+    const bool compact = width() < m_fullWidth;
     if (compact != m_compact)
         arrange(compact);
 }

@@ -29,8 +29,6 @@ public:
     static constexpr int BarHeight = 60;
     static constexpr int BarColour = 11664120;
     static constexpr int ColourPanelColour = 13697023;
-    // Narrower than this, the bar takes its compact arrangement.
-    static constexpr int CompactBelow = 900;
 
     explicit TControlBar(QWidget* parent = nullptr);
 
@@ -87,6 +85,11 @@ public:
     void SetShowHints(bool on);
     bool ShowHints() const { return m_showHints; }
     bool Compact() const { return m_compact; }
+    // The narrowest bar of each arrangement, measured with the fonts in use:
+    // narrower than the full one the bar is compact; the compact one is the
+    // least width the bar, and so the window, can have.
+    int FullWidth() const { return m_fullWidth; }
+    int CompactWidth() const { return m_compactWidth; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -95,6 +98,7 @@ private:
     // Widths, places and fonts for a normal or a compact bar.
     void arrange(bool compact);
     void placeColourBoxes(bool compact);
+    int requiredWidth();
     void buildSliders();
     void buildButtons();
     void buildMode();
@@ -106,4 +110,6 @@ private:
 
     bool m_showHints = true;
     bool m_compact = false;
+    int m_fullWidth = 0;
+    int m_compactWidth = 0;
 };

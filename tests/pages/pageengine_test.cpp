@@ -117,6 +117,24 @@ TEST_F(PageEngine, TextPagesAreShownAsText)
     EXPECT_EQ(engine.LoadPageText("txtnotes.htm"), "<b>bold</b>");
 }
 
+// Every page of the nesting is one level, the outermost page included.
+TEST_F(PageEngine, PagesThatIncludeThemselvesStopAtTheNestingLimit)
+{
+    constexpr size_t Levels = ExpansionState::MaxDepth + 1;
+    htmColl.AddData("mirror.htm", "[<!--#FILE src=\"mirror.htm\" -->]", "test");
+    htmColl.AddData("ping.htm", "p<!--#FILE src=pong.htm -->", "test");
+    htmColl.AddData("pong.htm", "q<!--#FILE src=\"ping.htm\" -->", "test");
+
+    EXPECT_EQ(engine.LoadPageText("mirror.htm"), std::string(Levels, '[') + std::string(Levels, ']'));
+    std::string pingPong;
+    for (size_t level = 0; level < Levels; ++level)
+        pingPong += level % 2 == 0 ? 'p' : 'q';
+    EXPECT_EQ(engine.LoadPageText("ping.htm"), pingPong);
+
+    // A cut nesting leaves nothing behind: the next page nests as deep again.
+    EXPECT_EQ(engine.LoadPageText("pong.htm").size(), Levels);
+}
+
 TEST_F(PageEngine, StreamRequests)
 {
     std::string stream = "old";

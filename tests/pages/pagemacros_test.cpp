@@ -222,13 +222,25 @@ TEST_F(PageMacros, TextsFromTheProfileAndTheInstrument)
     EXPECT_EQ(expand("<!--#calc username -->"), "User");
     state.questionText = "F<sup>#</sup>";
     EXPECT_EQ(expand("<!--#calc qnote -->"), "F<sup>#</sup>");
+}
 
-    EXPECT_EQ(expand("<!--#calc customize -->"), "");
-    setKind(instrument, GuitarModel::kCustom);
-    EXPECT_EQ(expand("<!--#calc customize -->"),
-              "<input type=button value=\"CUSTOMIZE\" onclick=\"^customize\">");
-    setKind(instrument, GuitarModel::kMandolin);
-    EXPECT_EQ(expand("<!--#calc customize -->"), "");
+// The custom set-up dialog tunes the custom instrument and the mandolin's double courses.
+TEST_F(PageMacros, CustomizeButtonForTheInstrumentsTheSetUpDialogTunes)
+{
+    const std::string button = "<input type=button value=\"CUSTOMIZE\" onclick=\"^customize\">";
+    const struct {
+        GuitarModel::Kind kind;
+        bool offered;
+    } cases[] = {{GuitarModel::kGuitar, false}, {GuitarModel::kBass4, false}, {GuitarModel::kBass5, false},
+                 {GuitarModel::kBass6, false},  {GuitarModel::kCustom, true}, {GuitarModel::kMandolin, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GuitarModel model;
+        setKind(model, c.kind);
+        ASSERT_EQ(model.CurrentKind(), c.kind);
+        instrument = model;
+        EXPECT_EQ(expand("<!--#calc customize -->"), c.offered ? button : "");
+    }
 }
 
 TEST_F(PageMacros, TuningIncludesTheFragmentOfTheInstrumentFamily)

@@ -1,4 +1,5 @@
 #include "shell/controlbar.h"
+#include "shell/startupsteps.h"
 
 #include "controls/numedit.h"
 #include "controls/slider.h"
@@ -6,7 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,77 @@ TEST(ControlBarTest, CaptionsItemsAndStartValues)
         EXPECT_EQ(e.edit->Value(), e.value);
         EXPECT_EQ(e.edit->ValueMin(), e.low);
         EXPECT_EQ(e.edit->ValueMax(), e.high);
+    }
+}
+
+// The controls a user sees on the bar: visible widgets with a parent on the
+// bar, not the parts inside a control.
+std::vector<QWidget*> shownControls(TControlBar& bar)
+{
+    std::vector<QWidget*> shown;
+    for (QWidget* widget : bar.findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || !widget->isVisibleTo(&bar))
+            continue;
+        shown.push_back(widget);
+    }
+    return shown;
+}
+
+QRect onBar(const TControlBar& bar, const QWidget* widget)
+{
+    return QRect(widget->mapTo(&bar, QPoint(0, 0)), widget->size());
+}
+
+// At the width of the small first-start window, an 800-pixel window and the
+// roomy first-start window, every control lies whole on the bar and in its
+// panel, next to its neighbours and not over them, with room for its caption.
+TEST(ControlBarTest, EveryControlFitsAtTheWidthsOfTheFirstStartWindows)
+{
+    const int widths[] = {InitialWindowRect(QSize(800, 600)).width(), 800,
+                          InitialWindowRect(QSize(1024, 768)).width()};
+    for (int width : widths) {
+        SCOPED_TRACE(testing::Message() << "bar " << width << " wide");
+        TControlBar bar;
+        bar.BtnStop->hide(); // as the window shows it while no drill runs
+        bar.resize(width, TControlBar::BarHeight);
+        bar.show();
+        bar.layout()->activate();
+        for (QWidget* panel : bar.findChildren<TGPanel*>())
+            if (panel->layout())
+                panel->layout()->activate();
+
+        EXPECT_EQ(bar.Compact(), width < bar.FullWidth());
+        // A bar that asks for more room would widen the window past the screen.
+        EXPECT_LE(bar.minimumSizeHint().width(), width);
+        ASSERT_EQ(bar.width(), width);
+        const QRect barRect = bar.rect();
+        const std::vector<QWidget*> shown = shownControls(bar);
+        ASSERT_GT(shown.size(), 30u);
+        for (QWidget* widget : shown) {
+            const QString name = widget->objectName();
+            EXPECT_TRUE(barRect.contains(onBar(bar, widget))) << name.toStdString();
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << name.toStdString();
+            if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QLabel*>(widget)) {
+                EXPECT_GE(widget->width(), widget->sizeHint().width())
+                    << "caption cut: " << name.toStdString();
+            }
+            if (auto* button = qobject_cast<QPushButton*>(widget)) {
+                // The style's wish for wide buttons aside: caption and icon inside the frame.
+                const int caption = button->fontMetrics().horizontalAdvance(button->text());
+                EXPECT_GE(button->width(),
+                          caption + button->iconSize().width() * !button->icon().isNull() + 4)
+                    << "caption cut: " << name.toStdString();
+            }
+            EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name.toStdString();
+        }
+        for (QWidget* a : shown) {
+            for (QWidget* b : shown) {
+                if (a != b && a->parentWidget() == b->parentWidget()) {
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " over " << b->objectName().toStdString();
+                }
+            }
+        }
     }
 }
 

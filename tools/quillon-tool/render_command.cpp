@@ -5,10 +5,11 @@
 #include "content/embeddedcollections.h"
 #include "content/filecoll.h"
 #include "controls/pianokeyboard.h"
+#include "instrument/fretboard.h"
 #include "instrument/jpgimage.h"
+#include "instrument/markcodes.h"
 #include "instrument/noteglyph.h"
 #include "instrument/notenames.h"
-#include "instrument/fretboard.h"
 #include "notation/singlestaff.h"
 #include "notation/staffglyphs.h"
 
@@ -239,8 +240,7 @@ int renderFretboard(const std::vector<std::string>& args)
         for (int note : notes) {
             if (note < 0 || note > 127)
                 return usageError("notes are 0..127");
-            const int pc = note % 12;
-            const int code = a.flags["--names"] ? (flat ? 28 + pc : 40 + pc) : 13;
+            const int code = a.flags["--names"] ? NoteDotMark(note % 12, !flat) : mkQuestion;
             board.SetMarkOfNote(note, code);
         }
     }
