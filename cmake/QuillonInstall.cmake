@@ -76,8 +76,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-dejavu-core, fonts-u
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fretboard note trainer for guitar, bass and mandolin")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "fretboard note trainer for guitar, bass and mandolin
-Quillon teaches the notes of the fingerboard. It draws a realistic
+# CPack puts the summary above this text as the package's synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillon teaches the notes of the fingerboard. It draws a realistic
 fretboard of a guitar, a 4-, 5- or 6-string bass, a mandolin or an
 instrument of your own, with a staff and a piano keyboard beside it, and
 sounds notes, chords and a metronome through its built-in synthesizer or
