@@ -10,9 +10,20 @@ cmake_command=$1 build=$2 app_id=$3
 
 root=$(mktemp -d)
 program_pid=""
+# A program left running by a failed check is asked to end first, so its
+# single-instance block goes with it; killed only when it does not end.
+stop_program() {
+  kill -TERM "$program_pid" 2>/dev/null || return 0
+  local waited=0
+  while kill -0 "$program_pid" 2>/dev/null && [ $waited -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill -KILL "$program_pid" 2>/dev/null || true
+}
 cleanup() {
-  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-    kill -KILL "$program_pid" 2>/dev/null || true
+  if [ -n "$program_pid" ]; then
+    stop_program
   fi
   rm -rf "$root"
 }
