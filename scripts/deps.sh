@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # fonts-urw-base35 gives the pages their Arial and Courier New stand-ins.
+# desktop-file-utils and appstream validate the installed desktop entry and
+# AppStream file; dpkg-dev lets cpack find the package's library dependencies.
 # Sourced by run.sh and test.sh.
 set -euo pipefail
 
@@ -10,6 +12,7 @@ QUILLON_PACKAGES=(
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev
   libbz2-dev bzip2 libjpeg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 quillon_install_deps() {

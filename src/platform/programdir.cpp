@@ -15,7 +15,21 @@ std::string withSeparator(const QString& dir)
     return path;
 }
 
-}  // namespace
+} // namespace
+
+QString ProgramAppId()
+{
+    return QStringLiteral(QUILLON_APP_ID);
+}
+
+bool IsPortableFolder(const QString& exeDir)
+{
+    if (exeDir.isEmpty() || !QFileInfo(exeDir).isWritable())
+        return false;
+    const QString installedEntry =
+        QStringLiteral("../share/applications/") + ProgramAppId() + QStringLiteral(".desktop");
+    return !QFileInfo::exists(QDir(exeDir).filePath(installedEntry));
+}
 
 std::string ProgramDir()
 {
@@ -26,7 +40,7 @@ std::string ProgramDir()
     }
     if (QCoreApplication::instance()) {
         const QString exeDir = QCoreApplication::applicationDirPath();
-        if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
+        if (IsPortableFolder(exeDir))
             return withSeparator(exeDir);
     }
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -1,8 +1,10 @@
 // quillon-gen-pictures OUTDIR: draws all of Quillon's stored pictures into
-// OUTDIR/file (page pictures), OUTDIR/fbd (fretboard woods), OUTDIR/splash
-// and OUTDIR/res (pictures compiled in as resources). Every run draws the
+// OUTDIR/file (page pictures), OUTDIR/fbd (fretboard woods), OUTDIR/splash,
+// OUTDIR/res (pictures compiled in as resources) and OUTDIR/icon (the
+// desktop icon). Every run draws the
 // same pictures: all randomness comes from fixed seeds.
 #include "glyphsheetpainter.h"
+#include "iconpainter.h"
 #include "keyboardpainter.h"
 #include "pagepictures.h"
 #include "picturewriter.h"
@@ -70,6 +72,14 @@ void drawResources(PictureWriter& writer)
     writer.writeBmp24("res/SPINRX.BMP", SmallPictures::spinArrow(D::Right));
 }
 
+// The desktop icon: installed under the hicolor theme, not carried by the program.
+void drawIcon(PictureWriter& writer)
+{
+    for (const int size : IconPainter::rasterSizes())
+        writer.writePng(QStringLiteral("icon/quillon-%1.png").arg(size), IconPainter::paint(size));
+    writer.writeBytes("icon/quillon.svg", IconPainter::svg());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +97,7 @@ int main(int argc, char** argv)
     const QImage boardWood = drawWoods(writer);
     drawPagePictures(writer, boardWood);
     drawResources(writer);
+    drawIcon(writer);
 
     for (const QString& failed : writer.failures())
         std::fprintf(stderr, "could not write %s\n", qPrintable(failed));

@@ -33,6 +33,24 @@ bool PictureWriter::writeJpeg(const QString& relPath, const QImage& image, int q
     return save(relPath, image.convertToFormat(QImage::Format_RGB32), "jpg", quality);
 }
 
+bool PictureWriter::writePng(const QString& relPath, const QImage& image)
+{
+    return save(relPath, image.convertToFormat(QImage::Format_ARGB32), "png", -1);
+}
+
+bool PictureWriter::writeBytes(const QString& relPath, const QByteArray& bytes)
+{
+    const QString path = QDir(m_outDir).filePath(relPath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (ok)
+        ++m_written;
+    else
+        m_failures.push_back(relPath);
+    return ok;
+}
+
 bool PictureWriter::save(const QString& relPath, const QImage& image, const char* format, int quality)
 {
     const QString path = QDir(m_outDir).filePath(relPath);

@@ -18,6 +18,10 @@ public:
     // darker than mid grey.
     bool writeBmpMono(const QString& relPath, const QImage& image);
     bool writeJpeg(const QString& relPath, const QImage& image, int quality);
+    // PNG with its alpha channel.
+    bool writePng(const QString& relPath, const QImage& image);
+    // Any other file, written as given (the SVG icon).
+    bool writeBytes(const QString& relPath, const QByteArray& bytes);
 
     const std::vector<QString>& failures() const { return m_failures; }
     int written() const { return m_written; }

@@ -2,6 +2,8 @@
 // and sound from the command line.
 #include "toolcommand.h"
 
+#include "base/productinfo.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -17,7 +19,7 @@ std::vector<ToolCommand*>& registry()
 
 void printUsage(std::FILE* out)
 {
-    std::fprintf(out, "usage: quillon-tool COMMAND [ARGS...]\n\ncommands:\n");
+    std::fprintf(out, "usage: quillon-tool COMMAND [ARGS...]\n       quillon-tool --version\n\ncommands:\n");
     auto commands = toolCommands();
     std::sort(commands.begin(), commands.end(),
               [](const ToolCommand* a, const ToolCommand* b) { return a->name < b->name; });
@@ -40,6 +42,10 @@ const std::vector<ToolCommand*>& toolCommands()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("quillon-tool (Quillon) %s\n", ProgramVersion);
+        return 0;
+    }
     // Some commands draw controls or pictures; they need a GUI application
     // but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
