@@ -5,6 +5,7 @@
 #include "controls/pianokeyboard.h"
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
+#include "instrument/markcodes.h"
 #include "notation/hoverstaff.h"
 #include "shell/controlbar.h"
 #include "shell/mainwindow.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int AllIndex = 2;
-constexpr int SharpNameMark = 64; // + pitch class: the bare sharp name
-constexpr int FlatNameMark = 52;  // + pitch class: the bare flat name
 constexpr int SharpHover = 1;
 constexpr int FlatHover = -1;
 
@@ -153,14 +152,15 @@ void TDisplayOptions::RefreshAreaNotes()
         return;
     const KeyChoice key = CurrentKey();
     const bool naturalOnly = key.majorKey && key.tonic == 0;
-    const int base = bar.cbAcc->currentIndex() == 0 ? SharpNameMark : FlatNameMark;
+    // Sharp names on the first item only, flat names on every other.
+    const bool sharpNames = bar.cbAcc->currentIndex() == 0;
     const int frets = board->GetValue(GuitarModel::viFretMax);
     for (int string = board->FirstString(); string <= board->LastString(); ++string) {
         for (int fret = 0; fret <= frets; ++fret) {
             const int pitch = board->NoteAt(string, fret) % 12;
             const bool inArea = fret >= area[0] && fret <= area[1] && string >= area[2] && string <= area[3];
             const bool named = bar.cbShowNotes->isChecked() && inArea && (!naturalOnly || InMajorKey(pitch, 0));
-            board->SetMarkAt(string, fret, named ? base + pitch : 0);
+            board->SetMarkAt(string, fret, named ? NoteNameMark(pitch, sharpNames) : mkNone);
         }
     }
     board->RedrawMarks();
