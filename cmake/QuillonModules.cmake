@@ -18,9 +18,15 @@ set(QUILLON_MODULES "" CACHE INTERNAL "")
 # Builds src/NAME/*.cpp into the static library quillon_NAME. A folder with no
 # sources yet becomes an interface library, so later modules can still name it.
 function(quillon_module name)
-  cmake_parse_arguments(M "" "" "DEPS;QT;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;QT;LIBS;MODEL" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.h)
+  # The folder's model files form their own library (see quillon_model).
+  if(TARGET quillon_${name}_model)
+    get_target_property(model_files quillon_${name}_model SOURCES)
+    list(REMOVE_ITEM sources ${model_files})
+    list(APPEND M_LIBS quillon_${name}_model)
+  endif()
   set(target quillon_${name})
   foreach(dep IN LISTS M_DEPS)
     if(NOT dep IN_LIST QUILLON_MODULES)
@@ -43,6 +49,25 @@ function(quillon_module name)
   list(REMOVE_DUPLICATES closure)
   set(QUILLON_REACH_${name} ${closure} CACHE INTERNAL "")
   set(QUILLON_MODULES ${QUILLON_MODULES} ${name} CACHE INTERNAL "")
+endfunction()
+
+# quillon_model(FOLDER FILES name... [MODELS model...])
+# The files src/FOLDER/name.cpp (with their headers) as the library
+# quillon_FOLDER_model: code without a display, linked with no Qt at all, so
+# the linker proves that pitches, tunings, geometry and drill choice need no
+# widgets. Declared before the folder's module, which then links it.
+function(quillon_model folder)
+  cmake_parse_arguments(M "" "" "FILES;MODELS" ${ARGN})
+  set(sources "")
+  foreach(file IN LISTS M_FILES)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/src/${folder}/${file}.cpp)
+  endforeach()
+  set(target quillon_${folder}_model)
+  add_library(${target} STATIC ${sources})
+  list(TRANSFORM M_MODELS PREPEND quillon_ OUTPUT_VARIABLE model_targets)
+  list(TRANSFORM model_targets APPEND _model)
+  target_link_libraries(${target} PUBLIC quillon_options ${model_targets})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # Writes one line per module, "name: allowed modules...", for scripts/check_layering.sh.
