@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -45,13 +46,13 @@ bool isBlank(const std::string& line)
     return line.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-// The name of a "name=value" line in lower case; empty for a line that has
-// no name, which no key can ever read.
-std::string lineKey(const std::string& line)
+// The name of a "name=value" line in lower case; nothing for a line without
+// "=", which no key can ever read.
+std::optional<std::string> lineKey(const std::string& line)
 {
     const size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0)
-        return {};
+    if (equals == std::string::npos)
+        return std::nullopt;
     std::string key = line.substr(0, equals);
     for (char& c : key)
         c = asciiLower(c);
@@ -205,8 +206,8 @@ std::string SettingsFile::Text() const
     for (const std::string& line : m_lines) {
         if (isBlank(line))
             continue;
-        const std::string key = lineKey(line);
-        if (key.empty() || !written.insert(key).second)
+        const std::optional<std::string> key = lineKey(line);
+        if (!key || !written.insert(*key).second)
             continue;
         text += line;
         text += "\r\n";

@@ -24,8 +24,8 @@ public:
     void WriteBool(const std::string& name, bool value);
 
     bool changed() const { return m_changed; }
-    // Writes the file when it changed, dropping blank lines, lines without a
-    // name and every line of a name after its first. False when it cannot be
+    // Writes the file when it changed, dropping blank lines, lines without
+    // "=" and every line of a name after its first: lines no key can read. False when it cannot be
     // written (the save-failure notice tells the user); the old file stays.
     bool Save();
 

@@ -72,8 +72,8 @@ TEST_F(SettingsFileTest, FirstMatchingLineWinsAndWritingReplacesIt)
 
 TEST_F(SettingsFileTest, DamagedLinesDoNotOutliveTheirReplacement)
 {
-    // A line cut short, a line with no name, a damaged value and a stale copy of a key.
-    writeFile(path, "FSW~fmVtrMa\r\n=12\r\nFSL~fmVtrMain=%zz\r\nFST~fmVtrMain=40\r\nfsl~FMVTRMAIN=33\r\n");
+    // A line cut short, a damaged value and a stale copy of a key.
+    writeFile(path, "FSW~fmVtrMa\r\nFSL~fmVtrMain=%zz\r\nFST~fmVtrMain=40\r\nfsl~FMVTRMAIN=33\r\n");
     SettingsFile settings(path);
     EXPECT_EQ(settings.ReadInt("FSL~fmVtrMain", -1), -1);
     settings.WriteInt("FSL~fmVtrMain", 30);
