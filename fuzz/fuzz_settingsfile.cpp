@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     WindowPlacement window{10, 10, 640, 480, false};
     RestorePlacement(settings, "fmVtrMain", window, true, true, true, {1024, 768});
 
-    // Saving drops only blank lines, so every key still reads the same.
+    // Saving drops only lines no key reads (blank, without "=", a later copy
+    // of a name), so every key still reads the same.
     SettingsFile reread("fuzz-never-written.init");
     reread.LoadText(settings.Text());
     for (size_t i = 0; i < keys.size(); ++i) {

@@ -3,6 +3,9 @@
 #include "base/filehelpers.h"
 #include "platform/programdir.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include <cstdio>
 
 namespace {
@@ -15,6 +18,7 @@ struct LogState {
     std::string text;
     std::string path;
     bool pathFixed = false;
+    std::string fallbackPath;
 };
 
 LogState& state()
@@ -32,6 +36,42 @@ const std::string& logPath()
         log.pathFixed = true;
     }
     return log.path;
+}
+
+// Where the log goes when the program's folder cannot be written: the
+// per-user data folder, or the temporary folder when that is the program's.
+std::string defaultFallbackPath()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dir.isEmpty())
+        dir += QStringLiteral("/Quillon");
+    std::string path = (dir + QStringLiteral("/quillon.elg")).toStdString();
+    if (dir.isEmpty() || path == logPath()) {
+        dir = QDir::tempPath();
+        path = (dir + QStringLiteral("/quillon.elg")).toStdString();
+    }
+    QDir().mkpath(dir);
+    return path;
+}
+
+const std::string& fallbackPath()
+{
+    LogState& log = state();
+    if (log.fallbackPath.empty())
+        log.fallbackPath = defaultFallbackPath();
+    return log.fallbackPath;
+}
+
+// The lines in front of the file's old content, cut so the oldest text goes.
+bool writeLogFile(const std::string& lines, const std::string& path)
+{
+    std::string text = lines;
+    std::string old;
+    if (ReadFileToString(path, old))
+        text += RunSeparator + old;
+    if (text.size() > MaxLogChars)
+        text.resize(MaxLogChars);
+    return WriteStringToFile(text, path);
 }
 
 std::string formatLine(int code, const std::string& label)
@@ -56,21 +96,19 @@ bool FlushErrorLog()
     LogState& log = state();
     if (log.text.empty())
         return true;
-    const std::string& path = logPath();
-    std::string text = log.text;
-    std::string old;
-    if (ReadFileToString(path, old))
-        text += RunSeparator + old;
-    if (text.size() > MaxLogChars)
-        text.resize(MaxLogChars);
-    if (!WriteStringToFile(text, path)) {
-        LogError(-1, "Write log file");
-        return false;
+    if (writeLogFile(log.text, logPath())) {
+        // The lines are in the file now; keeping them in memory would write
+        // them a second time at the next flush (start-up failure, then shutdown).
+        log.text.clear();
+        return true;
     }
-    // The lines are in the file now; keeping them in memory would write them
-    // a second time at the next flush (start-up failure, then shutdown).
-    log.text.clear();
-    return true;
+    LogError(-1, "Write log file");
+    // An unwritable folder must not swallow the very lines that tell of it.
+    std::fprintf(stderr, "Quillon could not write its error log %s:\n%s\n", logPath().c_str(),
+                 log.text.c_str());
+    if (writeLogFile(log.text, fallbackPath()))
+        log.text.clear();
+    return false;
 }
 
 int ErrorLogLineCount()
@@ -94,10 +132,16 @@ std::string ErrorLogPath()
     return logPath();
 }
 
-void ResetErrorLog(const std::string& path)
+std::string ErrorLogFallbackPath()
+{
+    return fallbackPath();
+}
+
+void ResetErrorLog(const std::string& path, const std::string& fallback)
 {
     LogState& log = state();
     log.text.clear();
     log.path = path;
     log.pathFixed = !path.empty();
+    log.fallbackPath = fallback;
 }

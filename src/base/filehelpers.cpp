@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
-
 namespace {
 
 std::string& helperErrors()
@@ -23,25 +21,12 @@ void addHelperError(const std::string& line)
     errors += line;
 }
 
-// Set by FailNextWriteForTesting: how many bytes the next write gets out
-// before it fails; negative when no failure is planned.
-long long& plannedWriteFailure()
-{
-    static long long bytes = -1;
-    return bytes;
-}
-
+// QSaveFile buffers what it is given: on a full disk the error only shows
+// when the buffer is flushed, and commit() would rename even then.
 bool writeAll(QSaveFile& file, const std::string& text)
 {
-    long long& planned = plannedWriteFailure();
-    if (planned >= 0) {
-        const auto partial = std::min(static_cast<size_t>(planned), text.size());
-        planned = -1;
-        file.write(text.data(), static_cast<qint64>(partial));
-        file.flush();
-        return false;
-    }
-    return file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    const auto size = static_cast<qint64>(text.size());
+    return file.write(text.data(), size) == size && file.flush() && file.error() == QFileDevice::NoError;
 }
 
 QString qPath(const std::string& path)
@@ -84,11 +69,6 @@ bool WriteStringToFile(const std::string& text, const std::string& path)
         addHelperError("Cannot write string to file " + path);
     }
     return ok;
-}
-
-void FailNextWriteForTesting(size_t bytesBeforeFailure)
-{
-    plannedWriteFailure() = static_cast<long long>(bytesBeforeFailure);
 }
 
 void ListFiles(const std::string& dir, const std::string& masks, bool withPath,

@@ -8,14 +8,10 @@
 bool ReadFileToString(const std::string& path, std::string& text);
 
 // Writes a whole file: to a temporary file beside it, then renamed over the
-// old one, so a failure never leaves a half-written file. Refused for an
+// old one, so a failure (a full disk, an unwritable folder, a directory in
+// the file's place) leaves the old file as it was and gives false. Refused for an
 // empty path or one holding "?", "*", or both "/" and "\".
 bool WriteStringToFile(const std::string& text, const std::string& path);
-
-// Tests only: the next WriteStringToFile writes `bytesBeforeFailure` bytes
-// (at most the whole text) to its temporary file and then fails as a full
-// disk would. One-shot.
-void FailNextWriteForTesting(size_t bytesBeforeFailure);
 
 // Names of the files (not directories) in `dir` matching one of the
 // ";"-separated masks ("*.*" matches all), sorted; with the directory in

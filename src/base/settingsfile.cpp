@@ -1,11 +1,13 @@
 #include "base/settingsfile.h"
 
 #include "base/filehelpers.h"
+#include "base/savefailurenotice.h"
 #include "platform/programdir.h"
-#include "platform/prompter.h"
 
 #include <charconv>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -42,6 +44,19 @@ int hexValue(char c)
 bool isBlank(const std::string& line)
 {
     return line.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
+}
+
+// The name of a "name=value" line in lower case; nothing for a line without
+// "=", which no key can ever read.
+std::optional<std::string> lineKey(const std::string& line)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return std::nullopt;
+    std::string key = line.substr(0, equals);
+    for (char& c : key)
+        c = asciiLower(c);
+    return key;
 }
 
 std::unique_ptr<SettingsFile>& programSettings()
@@ -184,9 +199,15 @@ void SettingsFile::WriteBool(const std::string& name, bool value)
 
 std::string SettingsFile::Text() const
 {
+    // Only the first line of a name is ever read or rewritten: a later one
+    // (a damaged copy, an old hand edit) would stay in the file for good.
+    std::set<std::string> written;
     std::string text;
     for (const std::string& line : m_lines) {
         if (isBlank(line))
+            continue;
+        const std::optional<std::string> key = lineKey(line);
+        if (!key || !written.insert(*key).second)
             continue;
         text += line;
         text += "\r\n";
@@ -199,7 +220,7 @@ bool SettingsFile::Save()
     if (!m_changed)
         return true;
     if (!WriteStringToFile(Text(), m_path)) {
-        CurrentPrompter().message("File save error");
+        TheSaveFailureNotice().Report(m_path);
         return false;
     }
     m_changed = false;

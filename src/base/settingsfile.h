@@ -24,8 +24,9 @@ public:
     void WriteBool(const std::string& name, bool value);
 
     bool changed() const { return m_changed; }
-    // Writes the file when it changed, dropping blank lines. False (and the
-    // message "File save error") when it cannot be written; the old file stays.
+    // Writes the file when it changed, dropping blank lines, lines without
+    // "=" and every line of a name after its first: lines no key can read. False when it cannot be
+    // written (the save-failure notice tells the user); the old file stays.
     bool Save();
 
     // The file's lines as they would be saved, joined with "\r\n".

@@ -244,13 +244,13 @@ std::string TFileColl::WriteBlob()
 bool TFileColl::ReadBlob(std::string_view blob)
 {
     Clear();
+    m_readError.clear();
     BlobReader reader(blob);
     std::int32_t count = 0;
     // Each entry takes at least its fixed header, which bounds a sane count.
     if (!reader.readInt(count) || count < 0 ||
         static_cast<size_t>(count) > reader.remaining() / EntryHeaderBytes) {
-        LogError(count, "FileColl.ReadBlob count");
-        return false;
+        return refuseBlob(count, "FileColl.ReadBlob count", "the entry count is damaged");
     }
     for (std::int32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<TFileCont>(this);
@@ -261,15 +261,27 @@ bool TFileColl::ReadBlob(std::string_view blob)
                         reader.readInt(entry->Flags) && reader.readInt(entry->OriginalSize) &&
                         reader.readInt(entry->CompressedSize) && reader.readBytes(name) &&
                         reader.readBytes(entry->Data);
-        if (!ok) {
-            LogError(i, "FileColl.ReadBlob entry");
-            Clear();
-            return false;
+        if (!ok)
+            return refuseBlob(i, "FileColl.ReadBlob entry", "entry " + std::to_string(i + 1) + " is damaged");
+        if (entry->OriginalSize < 0 || entry->OriginalSize > TFileCont::MaxEntrySize) {
+            entry->SetStoredName(std::move(name));
+            return refuseBlob(i, "FileColl.ReadBlob size",
+                              "entry " + std::to_string(i + 1) + " (" + entry->PlainName() + ") declares " +
+                                  std::to_string(entry->OriginalSize) + " bytes; an entry holds at most " +
+                                  std::to_string(TFileCont::MaxEntrySize));
         }
         entry->SetStoredName(std::move(name));
         m_entries.push_back(std::move(entry));
     }
     return true;
+}
+
+bool TFileColl::refuseBlob(int code, const std::string& label, const std::string& reason)
+{
+    LogError(code, label);
+    Clear();
+    m_readError = reason;
+    return false;
 }
 
 bool TFileColl::LoadFromBlobFile(const std::string& path)

@@ -61,18 +61,23 @@ public:
     // compressed size, name length, name, data length, data (32-bit LE).
     // Empty (and the collection cleared) when it cannot be written.
     std::string WriteBlob();
-    // Replaces the content with a stored blob. Damaged data leaves the
-    // collection empty, logs the problem and gives false.
+    // Replaces the content with a stored blob. Damaged data, or an entry that
+    // declares more than TFileCont::MaxEntrySize bytes, leaves the collection
+    // empty, logs the problem and gives false.
     bool ReadBlob(std::string_view blob);
+    // Why the last ReadBlob refused its blob, in words; empty after a good read.
+    const std::string& ReadError() const { return m_readError; }
 
     bool LoadFromBlobFile(const std::string& path);
     bool SaveToBlobFile(const std::string& path);
 
 private:
     int findReduced(const std::string& reduced) const;
+    bool refuseBlob(int code, const std::string& label, const std::string& reason);
     void sortByName();
 
     std::vector<std::unique_ptr<TFileCont>> m_entries;
     TFileCont* m_lastAdded = nullptr;
     bool m_messName = false;
+    std::string m_readError;
 };

@@ -39,7 +39,7 @@ bool TFileCont::Unpack(std::string& out) const
     }
     // The recorded size bounds the output: a damaged stream cannot grow
     // beyond what the file was.
-    const size_t limit = static_cast<size_t>(std::max<std::int32_t>(OriginalSize, 0));
+    const size_t limit = static_cast<size_t>(std::clamp<std::int32_t>(OriginalSize, 0, MaxEntrySize));
     return Bzip2Unpack(Data, out, limit);
 }
 
@@ -49,6 +49,8 @@ bool TFileCont::Pack(const std::string& bytes)
     Flags &= FlagScrambled;
     OriginalSize = 0;
     CompressedSize = 0;
+    if (bytes.size() > static_cast<size_t>(MaxEntrySize))
+        return false;
     std::optional<std::string> packed = Bzip2Pack(bytes);
     if (!packed)
         return false;

@@ -10,6 +10,10 @@ class TFileColl;
 // stream when compressed).
 class TFileCont {
 public:
+    // The largest file an entry may hold. The program's biggest picture is
+    // under 200 KB and a wood photo a few MB; a larger declared size is damage
+    // (or a bomb: a few kilobytes of bzip2 can unpack to gigabytes).
+    static constexpr std::int32_t MaxEntrySize = 16 * 1024 * 1024;
     static constexpr std::int32_t FlagCompressed = 0x100;
     static constexpr std::int32_t FlagScrambled = 0x200;
 
@@ -37,7 +41,7 @@ public:
     // the stored data is damaged.
     bool Unpack(std::string& out) const;
     // Clears the entry and stores `bytes` compressed; false when they cannot
-    // be packed (the entry is then empty).
+    // be packed or are larger than MaxEntrySize (the entry is then empty).
     bool Pack(const std::string& bytes);
 
     static std::string MessName(const std::string& name);

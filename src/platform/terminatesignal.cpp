@@ -26,7 +26,7 @@ extern "C" void onTerminateSignal(int signalNumber)
 {
     const int savedErrno = errno;
     if (requestPending.exchange(true)) {
-        // The program did not get to the first request: end it the default way.
+        // The program was asked before: end it the default way.
         struct sigaction defaultAction {};
         defaultAction.sa_handler = SIG_DFL;
         ::sigemptyset(&defaultAction.sa_mask);
@@ -100,8 +100,9 @@ void TerminateSignal::readPending()
 {
     unsigned char received[16];
     ssize_t count = 0;
+    // requestPending stays set: the program is ending, and a further request
+    // (say, while a save waits on a full disk) ends it at once.
     while ((count = ::read(readEnd, received, sizeof received)) > 0) {
-        requestPending.store(false);
         for (ssize_t i = 0; i < count; ++i) {
             const int signalNumber = received[i];
             emit terminateRequested(signalNumber);

@@ -8,8 +8,9 @@
 // How the program uses it (one object, made on the UI thread after the main
 // window):
 //     TerminateSignal terminate([&](int) { mainWindow.close(); });
-// A second request that arrives before the first was handled ends the
-// program at once, so a hung program can still be stopped.
+// Only the first request is handed on: any later one ends the program at
+// once, whether or not the first was handled, so a program that hangs on its
+// way out can still be stopped.
 
 #include <QObject>
 

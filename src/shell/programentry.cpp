@@ -1,18 +1,23 @@
 #include "shell/programentry.h"
 
 #include "base/errorlog.h"
+#include "base/savefailurenotice.h"
 #include "base/settingsfile.h"
 #include "notation/hoverstaff.h"
 #include "platform/singleinstance.h"
 #include "platform/terminatesignal.h"
 #include "shell/mainwindow.h"
 #include "shell/messageprompter.h"
+#include "shell/modulestartup.h"
 #include "shell/splash.h"
 #include "shell/startupsteps.h"
-#include "shell/modulestartup.h"
+#include "shell/unattendedprompter.h"
 
 #include <QApplication>
 #include <QTimer>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 
 #include <string>
 #include <vector>
@@ -25,6 +30,17 @@ std::vector<std::string> argumentsOf(const QStringList& arguments)
     for (qsizetype i = 1; i < arguments.size(); ++i)
         result.push_back(arguments[i].toLocal8Bit().toStdString());
     return result;
+}
+
+// The system asks the program to end (a terminate signal, the end of the
+// session): from now on nothing may wait for an answer. A box already open
+// is closed, as its Escape button would close it.
+void endUnattended(UnattendedPrompter& unattended)
+{
+    TheSaveFailureNotice().SetInteractive(false);
+    SetCurrentPrompter(&unattended);
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        dialog->close();
 }
 
 } // namespace
@@ -43,11 +59,19 @@ int RunQuillon(int argc, char** argv)
     // out once the main window is up.
     TfmVtrMain* runningWindow = nullptr;
     bool endRequested = false;
-    TerminateSignal terminate([&runningWindow, &endRequested](int) {
+    UnattendedPrompter unattended;
+    TerminateSignal terminate([&runningWindow, &endRequested, &unattended](int) {
         endRequested = true;
+        endUnattended(unattended);
         if (runningWindow)
             runningWindow->close();
     });
+#ifndef QT_NO_SESSIONMANAGER
+    // The session is ending: a save that fails on the way out is logged, not
+    // shown. (Questions stay: the user may still cancel the logout.)
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { TheSaveFailureNotice().SetInteractive(false); });
+#endif
 
     MessageBoxPrompter prompter;
     SetCurrentPrompter(&prompter);
@@ -92,5 +116,8 @@ int RunQuillon(int argc, char** argv)
     SaveProgramSettings();
     FlushErrorLog();
     SetCurrentPrompter(nullptr);
+    // Whoever ended the program learns that this run's files were not saved.
+    if (exitCode == 0 && TheSaveFailureNotice().Failures() > 0)
+        exitCode = 1;
     return exitCode;
 }

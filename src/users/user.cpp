@@ -2,12 +2,14 @@
 
 #include "base/errorlog.h"
 #include "base/filehelpers.h"
+#include "base/savefailurenotice.h"
 #include "base/useroptions.h"
 #include "instrument/guitarmodel.h"
 #include "platform/keyboardlayout.h"
 #include "platform/programdir.h"
 #include "platform/prompter.h"
 #include "users/componentformat.h"
+#include "users/damagedprofile.h"
 
 #include <algorithm>
 #include <bit>
@@ -337,6 +339,7 @@ int TUser::PitchForKey(char key) const
 
 bool TUser::LoadProfile(const std::string& path)
 {
+    m_damagedKeptAs.clear();
     m_markerExisted = FileExists(besideFile(path, MarkerFileName));
     if (!FileExists(path)) {
         Clear();
@@ -345,14 +348,22 @@ bool TUser::LoadProfile(const std::string& path)
     if (LoadFromFile(path))
         return true;
     // Kept aside: the next save would otherwise replace what may still be recovered.
-    std::string damaged;
-    if (ReadFileToString(path, damaged))
-        WriteStringToFile(damaged, path + ".damaged");
+    m_damagedKeptAs = DamagedProfile::SetAside(path);
+    if (m_damagedKeptAs.empty())
+        m_damagedNotKept = path;
     return false;
 }
 
 bool TUser::SaveProfile(const std::string& path)
 {
+    if (path == m_damagedNotKept && FileExists(path)) {
+        // A damaged profile that could not be kept aside is never written over.
+        if (DamagedProfile::SetAside(path).empty()) {
+            LogError(0, "TUser.SaveProfile damaged file not kept");
+            return false;
+        }
+        m_damagedNotKept.clear();
+    }
     if (!SaveToFile(path))
         return false;
     const std::string marker = besideFile(path, MarkerFileName);
@@ -375,17 +386,23 @@ void TUser::LoadDefault(const std::vector<std::string>& arguments)
         resetUser();
         return;
     }
-    if (!LoadProfile(DefaultProfilePath())) {
+    const std::string path = DefaultProfilePath();
+    if (!LoadProfile(path)) {
         LogError(0, "TUser.LoadDefault");
         resetUser();
+        // Told once, at the start: a user who finds their progress gone must
+        // know it still exists and where.
+        CurrentPrompter().message(DamagedProfile::NoticeText(path, m_damagedKeptAs));
     }
 }
 
 bool TUser::SaveDefault()
 {
-    if (SaveProfile(DefaultProfilePath()))
+    const std::string path = DefaultProfilePath();
+    if (SaveProfile(path))
         return true;
     LogError(0, "TUser.SaveDefault");
+    TheSaveFailureNotice().Report(path);
     return false;
 }
 

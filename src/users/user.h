@@ -77,11 +77,17 @@ public:
     // -1 when the character answers no note.
     int PitchForKey(char key) const;
 
-    // The profile on disk: `path` with "lcmap.dat" beside it.
+    // The profile on disk: `path` with "lcmap.dat" beside it. A file that
+    // cannot be read is kept aside under a new name (DamagedProfile) and
+    // false returned; when it could not be kept, saving never writes over it.
     bool LoadProfile(const std::string& path);
     bool SaveProfile(const std::string& path);
+    // Where the last damaged profile loaded was kept; empty when none was (or it could not be).
+    const std::string& DamagedKeptAs() const { return m_damagedKeptAs; }
     // Start-up: "CLEAR" as the first argument resets the user, else USER.DAT
-    // in the program's directory is loaded. Failures are logged and leave a reset user.
+    // in the program's directory is loaded. Failures are logged and leave a
+    // reset user; a damaged profile is reported once through the prompter.
+    // A failed save is logged and reported by the save-failure notice.
     void LoadDefault(const std::vector<std::string>& arguments);
     bool SaveDefault();
     static std::string DefaultProfilePath();
@@ -107,4 +113,7 @@ private:
     int m_midiDevices = -1;
     std::string m_defaultKeys;
     bool m_markerExisted = true;
+    std::string m_damagedKeptAs;
+    // A damaged profile that could be kept nowhere; saving leaves it alone.
+    std::string m_damagedNotKept;
 };

@@ -1,6 +1,7 @@
 #include "base/errorlog.h"
 
 #include "base/filehelpers.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,11 @@ TEST_F(ErrorLogTest, FileIsCutTo16000CharactersDroppingTheOldestText)
     EXPECT_EQ(written.substr(110), old.substr(0, 15890));
 }
 
-TEST_F(ErrorLogTest, FailedWriteKeepsTheLinesAndAddsItsOwn)
+TEST_F(ErrorLogTest, LogThatCannotBeWrittenAnywhereKeepsItsLines)
 {
-    ResetErrorLog((dir / "no-such-dir" / "quillon.elg").string());
+    writeFile(dir / "plain-file", "x");
+    ResetErrorLog((dir / "plain-file" / "quillon.elg").string(),
+                  (dir / "plain-file" / "fallback.elg").string());
     LogError(0, "FC1");
     EXPECT_FALSE(FlushErrorLog());
     EXPECT_EQ(ErrorLogText(), "       0 : FC1\r\n      -1 : Write log file");
@@ -89,6 +92,36 @@ TEST_F(ErrorLogTest, FailedWriteKeepsTheLinesAndAddsItsOwn)
     LogError(-1, "Write log file");
     ASSERT_TRUE(FlushErrorLog());
     EXPECT_EQ(readFile(logFile), "       0 : FC1\r\n      -1 : Write log file");
+}
+
+TEST_F(ErrorLogTest, FullDiskKeepsTheOldLogAndTheLinesGoToTheFallback)
+{
+    const std::string old = "       0 : earlier run" + std::string(500, 'o');
+    writeFile(logFile, old);
+    const std::string fallback = (dir / "elsewhere" / "quillon.elg").string();
+    ResetErrorLog(logFile, fallback);
+    std::filesystem::create_directories(dir / "elsewhere");
+    LogError(0, std::string(3000, 'n'));
+
+    bool flushed = true;
+    {
+        // Room for the short fallback log, not for the old log with the new lines.
+        FileSizeLimit limit(3200);
+        ASSERT_TRUE(limit.active());
+        flushed = FlushErrorLog();
+    }
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(readFile(logFile), old);
+    EXPECT_EQ(readFile(fallback), "       0 : " + std::string(3000, 'n') + "\r\n      -1 : Write log file");
+    EXPECT_EQ(ErrorLogLineCount(), 0); // written once, not again at the next flush
+}
+
+TEST(ErrorLogFallbackTest, LiesOutsideTheProgramsFolder)
+{
+    ResetErrorLog();
+    const std::filesystem::path fallback = ErrorLogFallbackPath();
+    EXPECT_EQ(fallback.filename(), "quillon.elg");
+    EXPECT_NE(fallback.parent_path(), homeDir());
 }
 
 TEST(ErrorLogPathTest, IsTheProgramPathEndingInElg)

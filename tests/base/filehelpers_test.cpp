@@ -1,5 +1,6 @@
 #include "base/filehelpers.h"
 
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -58,30 +59,58 @@ TEST_F(FileHelpersTest, RefusesUnsafePathsWithoutTouchingTheDisk)
     EXPECT_TRUE(FileHelperErrors().empty());
 }
 
-TEST_F(FileHelpersTest, UnwritablePlaceAddsTheErrorLine)
-{
-    const std::string path = (dir / "missing-dir" / "a.txt").string();
-    EXPECT_FALSE(WriteStringToFile("x", path));
-    EXPECT_EQ(FileHelperErrors(), "Cannot write string to file " + path);
-}
-
-TEST_F(FileHelpersTest, FailureInTheMiddleOfAWriteLeavesTheOldFile)
+// Real failures, as the system gives them (the tests run as root, whom a
+// read-only folder does not stop: a folder that is a regular file and a
+// directory in the file's place stop everyone).
+TEST_F(FileHelpersTest, FullDiskKeepsTheOldFileAndReportsFailure)
 {
     const std::string path = (dir / "USER.DAT").string();
     const std::string old(5000, 'o');
     ASSERT_TRUE(WriteStringToFile(old, path));
 
-    FailNextWriteForTesting(2500);
-    EXPECT_FALSE(WriteStringToFile(std::string(8000, 'n'), path));
-    EXPECT_EQ(readFile(path), old);
-    // No half-written temporary file is left beside it.
-    std::vector<std::string> names;
-    ListFiles(dir.string(), "*.*", false, names);
-    EXPECT_EQ(names, std::vector<std::string>{"USER.DAT"});
+    // Small texts stay in the save's buffer until it is flushed; large ones
+    // are written at once. Both must fail.
+    for (const size_t size : {size_t{8000}, size_t{100000}}) {
+        ClearFileHelperErrors();
+        bool written = true;
+        {
+            FileSizeLimit limit(1000);
+            ASSERT_TRUE(limit.active());
+            written = WriteStringToFile(std::string(size, 'n'), path);
+        }
+        EXPECT_FALSE(written) << size;
+        EXPECT_EQ(readFile(path), old) << size;
+        EXPECT_EQ(FileHelperErrors(), "Cannot write string to file " + path);
+        // No half-written temporary file is left beside it.
+        std::vector<std::string> names;
+        ListFiles(dir.string(), "*.*", false, names);
+        EXPECT_EQ(names, std::vector<std::string>{"USER.DAT"}) << size;
+    }
 
-    // The failure was one-shot.
+    // With room again the same write goes through.
     EXPECT_TRUE(WriteStringToFile("new", path));
     EXPECT_EQ(readFile(path), "new");
+}
+
+TEST_F(FileHelpersTest, UnwritablePlacesReportFailureAndChangeNothing)
+{
+    writeFile(dir / "plain-file", "not a folder");
+    std::filesystem::create_directories(dir / "quillon.init" / "inside");
+    const std::string cases[] = {
+        (dir / "missing-dir" / "a.txt").string(), // a folder that is not there
+        (dir / "plain-file" / "a.txt").string(),  // a folder that is a file
+        (dir / "quillon.init").string(),          // a directory where the file belongs
+    };
+    for (const std::string& path : cases) {
+        ClearFileHelperErrors();
+        EXPECT_FALSE(WriteStringToFile("x", path)) << path;
+        EXPECT_EQ(FileHelperErrors(), "Cannot write string to file " + path);
+    }
+    EXPECT_EQ(readFile(dir / "plain-file"), "not a folder");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "quillon.init" / "inside"));
+    std::vector<std::string> names;
+    ListFiles(dir.string(), "*.*", false, names);
+    EXPECT_EQ(names, std::vector<std::string>{"plain-file"});
 }
 
 TEST_F(FileHelpersTest, ListFilesMatchesMasksAndSkipsDirectories)

@@ -1,7 +1,10 @@
 #include "base/settingsfile.h"
 
+#include "base/errorlog.h"
 #include "base/filehelpers.h"
+#include "base/savefailurenotice.h"
 #include "platform/prompter.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -63,8 +66,25 @@ TEST_F(SettingsFileTest, FirstMatchingLineWinsAndWritingReplacesIt)
     settings.WriteInt("FSL~win", 6);
     settings.WriteString("New", "v");
     ASSERT_TRUE(settings.Save());
-    // The replaced line keeps its place, the later duplicate stays, blank lines go.
-    EXPECT_EQ(readFile(path), "Other=1\r\nFSL~win=6\r\nFSL~Win=9\r\nFSL~Window=7\r\nNew=v\r\n");
+    // The replaced line keeps its place; the later duplicate, never read, and blank lines go.
+    EXPECT_EQ(readFile(path), "Other=1\r\nFSL~win=6\r\nFSL~Window=7\r\nNew=v\r\n");
+}
+
+TEST_F(SettingsFileTest, DamagedLinesDoNotOutliveTheirReplacement)
+{
+    // A line cut short, a damaged value and a stale copy of a key.
+    writeFile(path, "FSW~fmVtrMa\r\nFSL~fmVtrMain=%zz\r\nFST~fmVtrMain=40\r\nfsl~FMVTRMAIN=33\r\n");
+    SettingsFile settings(path);
+    EXPECT_EQ(settings.ReadInt("FSL~fmVtrMain", -1), -1);
+    settings.WriteInt("FSL~fmVtrMain", 30);
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(readFile(path), "FSL~fmVtrMain=30\r\nFST~fmVtrMain=40\r\n");
+
+    // Saved again, the file stays as it is.
+    SettingsFile again(path);
+    again.WriteInt("FST~fmVtrMain", 40);
+    ASSERT_TRUE(again.Save());
+    EXPECT_EQ(readFile(path), "FSL~fmVtrMain=30\r\nFST~fmVtrMain=40\r\n");
 }
 
 TEST_F(SettingsFileTest, ReadingConvertsOrFallsBack)
@@ -101,23 +121,60 @@ TEST(SettingsEscapes, UnescapeRules)
     EXPECT_EQ(SettingsFile::Escape(std::string("\x1f\x20%\x7f\x80", 5)), std::string("%1F %25\x7f\x80", 9));
 }
 
-TEST_F(SettingsFileTest, FailedSaveKeepsTheOldFileAndSaysSo)
+class SettingsSaveFailure : public SettingsFileTest {
+protected:
+    void SetUp() override
+    {
+        SettingsFileTest::SetUp();
+        ResetSaveFailureNotice();
+        ResetErrorLog((dir / "quillon.elg").string(), (dir / "fallback.elg").string());
+        SetCurrentPrompter(&prompter);
+    }
+    void TearDown() override
+    {
+        SetCurrentPrompter(nullptr);
+        ResetSaveFailureNotice();
+        ResetErrorLog();
+    }
+
+    ScriptedPrompter prompter;
+};
+
+TEST_F(SettingsSaveFailure, FullDiskKeepsTheOldFileAndTellsTheUserOnce)
 {
     writeFile(path, "Alignment=old\r\n");
-    ScriptedPrompter prompter;
-    SetCurrentPrompter(&prompter);
     SettingsFile settings(path);
     settings.WriteString("Alignment", std::string(4000, 'n'));
 
-    FailNextWriteForTesting(100);
-    EXPECT_FALSE(settings.Save());
+    bool saved = true;
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        saved = settings.Save();
+        EXPECT_FALSE(settings.Save()); // a second failure in the same run
+    }
+    EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(path), "Alignment=old\r\n");
-    EXPECT_EQ(prompter.messages, std::vector<std::string>{"File save error"});
     EXPECT_TRUE(settings.changed());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0], SaveFailureNotice::Text(dir.string()));
+    EXPECT_NE(ErrorLogText().find(SaveFailureNotice::LogLabel(path)), std::string::npos);
 
     EXPECT_TRUE(settings.Save()); // a later try still writes the change
     EXPECT_EQ(readFile(path).size(), std::string("Alignment=\r\n").size() + 4000);
-    SetCurrentPrompter(nullptr);
+}
+
+TEST_F(SettingsSaveFailure, DirectoryInTheFilesPlaceIsOnlyLoggedWhenNobodyIsThere)
+{
+    std::filesystem::create_directories(path);
+    TheSaveFailureNotice().SetInteractive(false);
+    SettingsFile settings(path);
+    settings.WriteString("Alignment", "page");
+
+    EXPECT_FALSE(settings.Save());
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_NE(ErrorLogText().find(SaveFailureNotice::LogLabel(path)), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST(ProgramSettingsTest, LiveBesideTheProgramAndKeepTheLastPageScrambled)

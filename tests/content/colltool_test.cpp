@@ -1,4 +1,5 @@
 // quillon-tool coll, run as a user would run it, on files in a temporary folder.
+#include "content/bzip2stream.h"
 #include "content/filecoll.h"
 
 #include "support/testenv.h"
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -101,6 +104,33 @@ TEST_F(CollToolTest, BadArgumentsAndFilesFailWithAMessage)
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "x.blob"));
     EXPECT_EQ(readFile(dir / "junk.blob"), "junk");
+}
+
+TEST_F(CollToolTest, EntryDeclaringAHugeSizeIsRefusedNotUnpacked)
+{
+    // A few kilobytes that unpack to far more than any entry the program holds.
+    const std::optional<std::string> packed = Bzip2Pack(std::string(40u << 20, '\0'));
+    ASSERT_TRUE(packed.has_value());
+    ASSERT_LT(packed->size(), 10000u);
+    const auto le32 = [](std::uint32_t value) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    writeFile(dir / "bomb.blob", le32(1) + le32(TFileColl::EntryMagic) + le32(0) +
+                                     le32(TFileCont::FlagCompressed) + le32(0x7FFFFFFF) +
+                                     le32(static_cast<std::uint32_t>(packed->size())) + le32(8) + "BOMB.BIN" +
+                                     le32(static_cast<std::uint32_t>(packed->size())) + *packed);
+
+    for (const QStringList& args :
+         {QStringList{"extract", "bomb.blob", "BOMB.BIN", "out.bin"}, QStringList{"list", "bomb.blob"}}) {
+        const RunResult result = run(args);
+        EXPECT_EQ(result.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_NE(result.err.find("entry 1 (BOMB.BIN) declares 2147483647 bytes"), std::string::npos)
+            << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
 }
 
 } // namespace

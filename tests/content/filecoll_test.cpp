@@ -262,6 +262,10 @@ TEST_F(FileCollTest, DamagedBlobsLeaveTheCollectionEmptyAndLogIt)
     ASSERT_TRUE(good.AddFile(file("b.txt", "beta")));
     const std::string valid = good.WriteBlob();
     const std::string header = le32(TFileColl::EntryMagic) + le32(0) + le32(0x100) + le32(5) + le32(5);
+    const auto sized = [](std::int64_t originalSize) {
+        return le32(TFileColl::EntryMagic) + le32(0) + le32(0x100) +
+               le32(static_cast<std::uint32_t>(originalSize)) + le32(4);
+    };
 
     struct Case {
         const char* what;
@@ -278,6 +282,10 @@ TEST_F(FileCollTest, DamagedBlobsLeaveTheCollectionEmptyAndLogIt)
         {"negative name length", le32(1) + header + le32(0x80000000) + "A"},
         {"huge data length", le32(1) + header + le32(1) + "A" + le32(0x7FFFFFFF) + "BZh1"},
         {"negative data length", le32(1) + header + le32(1) + "A" + le32(0xFFFFFFFE)},
+        {"declared size beyond any entry", le32(1) + sized(0x7FFFFFFF) + le32(1) + "A" + le32(4) + "BZh1"},
+        {"declared size one over the limit",
+         le32(1) + sized(TFileCont::MaxEntrySize + 1) + le32(1) + "A" + le32(0)},
+        {"negative declared size", le32(1) + sized(-1) + le32(1) + "A" + le32(0)},
     };
     // Every cut-off copy of a valid blob.
     for (size_t size = 4; size < valid.size(); size += 7)
@@ -291,6 +299,25 @@ TEST_F(FileCollTest, DamagedBlobsLeaveTheCollectionEmptyAndLogIt)
         EXPECT_EQ(coll.Count(), 0) << c.what;
         EXPECT_EQ(ErrorLogLineCount(), 1) << c.what;
     }
+}
+
+TEST_F(FileCollTest, EntrySizeIsCappedWhenReadAndWhenStored)
+{
+    const std::string atTheLimit = le32(1) + le32(TFileColl::EntryMagic) + le32(0) + le32(0) +
+                                   le32(TFileCont::MaxEntrySize) + le32(3) + le32(1) + "A" + le32(3) + "raw";
+    TFileColl coll;
+    EXPECT_TRUE(coll.ReadBlob(atTheLimit));
+    EXPECT_TRUE(coll.ReadError().empty());
+
+    const std::string over = le32(1) + le32(TFileColl::EntryMagic) + le32(0) + le32(0x100) +
+                             le32(0x7FFFFFFF) + le32(3) + le32(5) + "B.BIN" + le32(4) + "BZh1";
+    EXPECT_FALSE(coll.ReadBlob(over));
+    EXPECT_EQ(coll.ReadError(), "entry 1 (B.BIN) declares 2147483647 bytes; an entry holds at most 16777216");
+
+    // What cannot be read back is not stored either.
+    ASSERT_TRUE(coll.AddData("small.bin", std::string(TFileCont::MaxEntrySize, 'x'), "small.bin"));
+    EXPECT_FALSE(coll.AddData("big.bin", std::string(TFileCont::MaxEntrySize + 1, 'x'), "big.bin"));
+    EXPECT_FALSE(coll.Exists("big.bin"));
 }
 
 TEST_F(FileCollTest, DamagedEntryDataGivesNothingAndLeavesTheStream)

@@ -74,15 +74,32 @@ TEST(TerminateSignalChild, UnansweredRequestThenAnother)
     ADD_FAILURE() << "still running after a second request";
 }
 
-TEST(TerminateSignal, SecondUnansweredRequestEndsTheProgram)
+// Child mode: the first request is handled, but the program stays (as one
+// stuck on its way out would); the second request must still end it.
+TEST(TerminateSignalChild, HandledRequestThenAnother)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUILLON_TERMINATE_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=TerminateSignalChild.UnansweredRequestThenAnother")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    EXPECT_EQ(child.exitCode(), SIGTERM);
+    if (qEnvironmentVariableIsEmpty("QUILLON_TERMINATE_CHILD"))
+        GTEST_SKIP() << "runs only as a child process";
+    int handled = 0;
+    TerminateSignal terminate([&handled](int) { ++handled; });
+    std::raise(SIGINT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled == 1; }, 30000));
+    std::raise(SIGTERM);
+    QTest::qWait(100); // a request handed on would arrive here
+    ADD_FAILURE() << "still running after a second request";
+}
+
+TEST(TerminateSignal, SecondRequestEndsTheProgramWhetherOrNotTheFirstWasHandled)
+{
+    for (const char* child : {"UnansweredRequestThenAnother", "HandledRequestThenAnother"}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUILLON_TERMINATE_CHILD"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=TerminateSignalChild.") + QLatin1String(child)});
+        ASSERT_TRUE(process.waitForFinished(60000)) << child;
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << child;
+        EXPECT_EQ(process.exitCode(), SIGTERM) << child;
+    }
 }

@@ -1,13 +1,39 @@
 // The real program, asked by the system to end (SIGTERM) while it runs,
-// goes through its ordinary close and saves the profile and the settings.
+// goes through its ordinary close and saves the profile and the settings;
+// when it cannot save, it still ends, and says why in its error log.
+#include "support/testenv.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace {
+
+namespace fs = std::filesystem;
+
+// Whether process `pid` has a handler of its own for SIGTERM (Linux): from
+// then on a terminate request reaches the program instead of killing it.
+bool catchesTerminate(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1U;
+        }
+    }
+    return false;
+}
 
 TEST(ProgramEnd, TerminateRequestSavesTheProfileAndSettings)
 {
@@ -45,4 +71,74 @@ TEST(ProgramEnd, TerminateRequestSavesTheProfileAndSettings)
     EXPECT_TRUE(QFileInfo::exists(home.filePath(QStringLiteral("quillon.init"))));
 }
 
-}  // namespace
+struct UnwritableHome {
+    const char* what;
+    // Makes the case inside `root`; gives the QUILLON_HOME to use.
+    fs::path (*make)(const fs::path& root);
+    // Where the error log must end up, relative to `root`.
+    const char* logFile;
+    // What the log must tell.
+    const char* logged;
+};
+
+// The tests run as root, whom a read-only folder does not stop; a home whose
+// parent is a regular file, and a directory where the settings file belongs,
+// stop every user.
+const UnwritableHome UnwritableHomes[] = {
+    {"home that cannot be written",
+     [](const fs::path& root) {
+         quillon::test::writeFile(root / "blocker", "a file, not a folder");
+         return root / "blocker" / "home";
+     },
+     "xdg-data/Quillon/quillon.elg", "TUser.SaveDefault"},
+    {"settings file that is a directory",
+     [](const fs::path& root) {
+         fs::create_directories(root / "home" / "quillon.init" / "inside");
+         return root / "home";
+     },
+     "home/quillon.elg", "File save error"},
+};
+
+TEST(ProgramEnd, TerminateRequestEndsTheProgramEvenWhenNothingCanBeSaved)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../quillon");
+    ASSERT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+    for (const UnwritableHome& c : UnwritableHomes) {
+        // GIVEN the program running in a home where it cannot save
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const fs::path rootPath = root.path().toStdString();
+        const fs::path home = c.make(rootPath);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUILLON_HOME"), QString::fromStdString(home.string()));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           QString::fromStdString((rootPath / "xdg-data").string()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QUILLON_AUDIO"), QStringLiteral("none"));
+        QProcess quillon;
+        quillon.setProcessEnvironment(environment);
+        quillon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        quillon.start(program, {});
+        ASSERT_TRUE(quillon.waitForStarted(30000)) << c.what;
+        for (int waited = 0; waited < 120000 && !catchesTerminate(quillon.processId()); waited += 50)
+            ASSERT_FALSE(quillon.waitForFinished(50)) << c.what << ": the program ended on its own";
+        ASSERT_TRUE(catchesTerminate(quillon.processId())) << c.what;
+
+        // WHEN the system asks it to end
+        quillon.terminate();
+
+        // THEN it ends by its own close, failing to save and saying so in its log
+        const bool ended = quillon.waitForFinished(20000);
+        if (!ended) {
+            quillon.kill();
+            quillon.waitForFinished(30000);
+        }
+        ASSERT_TRUE(ended) << c.what << ": still running 20 s after the terminate request";
+        EXPECT_EQ(quillon.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(quillon.exitCode(), 1) << c.what << ": the run's files were not saved";
+        const std::string log = quillon::test::readFile(rootPath / c.logFile);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << ": " << log;
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
-// Shared main of every test program: a private QUILLON_HOME per process and
-// the offscreen Qt platform; programs that test widgets get a QApplication.
+// Shared main of every test program: a private QUILLON_HOME (and per-user
+// data folder) per process and the offscreen Qt platform; programs that test
+// widgets get a QApplication.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 2;
     qputenv("QUILLON_HOME", home.path().toLocal8Bit());
+    // A log that cannot be written at home goes to the per-user data folder:
+    // keep that inside the test's own folder too.
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/xdg-data")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

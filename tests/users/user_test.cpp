@@ -1,27 +1,26 @@
 #include "base/errorlog.h"
+#include "base/savefailurenotice.h"
 #include "base/useroptions.h"
 #include "instrument/guitarmodel.h"
 #include "platform/keyboardlayout.h"
 #include "platform/programdir.h"
 #include "platform/prompter.h"
 #include "recordbuilder.h"
+#include "support/filesizelimit.h"
 #include "support/testenv.h"
+#include "users/damagedprofile.h"
 #include "users/user.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
-
-#if defined(__unix__)
-#include <sys/resource.h>
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace test = quillon::test;
+using quillon::test::FileSizeLimit;
 using recordbuilder::int32;
 
 class UserProfile : public ::testing::Test {
@@ -31,8 +30,12 @@ protected:
         KeyboardLayout::UseBuiltInLayout(true);
         ResetErrorLog(ErrorLogPath());
         SetCurrentPrompter(&prompter);
-        for (const char* name : {"USER.DAT", "USER.DAT.damaged", "lcmap.dat", "Keys.dat"})
-            fs::remove(fs::path(ProgramDir()) / name);
+        ResetSaveFailureNotice();
+        for (const auto& entry : fs::directory_iterator(ProgramDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("USER.DAT", 0) == 0 || name == "lcmap.dat" || name == "Keys.dat")
+                fs::remove_all(entry.path());
+        }
     }
     void TearDown() override
     {
@@ -432,6 +435,37 @@ TEST_F(UserProfile, DamagedUserDatResetsTheUserAndIsKeptAside)
     EXPECT_EQ(user.GetInt("~i17", 0), 0xFFFFFF);
     EXPECT_NE(ErrorLogText().find("TUser.LoadDefault"), std::string::npos);
     EXPECT_EQ(test::readFile(inHome("USER.DAT.damaged")), damaged);
+    EXPECT_EQ(user.DamagedKeptAs(), inHome("USER.DAT.damaged"));
+}
+
+TEST_F(UserProfile, TwoDamagedProfilesInARowAreBothKeptAndEachIsToldOnce)
+{
+    const std::string firstDamage = std::string("\x10\x02\xBA\xBA", 4) + int32(0x7FFFFFFF) + "TUser months";
+    const std::string secondDamage = "TPF0 cut off";
+    std::vector<std::string> keptAs;
+    for (const std::string& damaged : {firstDamage, secondDamage}) {
+        // GIVEN a damaged USER.DAT
+        test::writeFile(inHome("USER.DAT"), damaged);
+        prompter.messages.clear();
+
+        // WHEN the program starts and later saves the fresh profile
+        TUser user;
+        user.LoadDefault({});
+        keptAs.push_back(user.DamagedKeptAs());
+        ASSERT_TRUE(user.SaveDefault());
+
+        // THEN the user was told once where the old profile is
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0], DamagedProfile::NoticeText(inHome("USER.DAT"), keptAs.back()));
+        EXPECT_NE(prompter.messages[0].find(keptAs.back()), std::string::npos);
+    }
+    // ... and both copies are there, each as it was
+    EXPECT_EQ(keptAs, (std::vector<std::string>{inHome("USER.DAT.damaged"), inHome("USER.DAT.damaged-2")}));
+    EXPECT_EQ(test::readFile(keptAs[0]), firstDamage);
+    EXPECT_EQ(test::readFile(keptAs[1]), secondDamage);
+    TUser fresh;
+    fresh.LoadDefault({});
+    EXPECT_TRUE(fresh.DamagedKeptAs().empty());
 }
 
 TEST_F(UserProfile, MissingUserDatIsANewUser)
@@ -453,36 +487,59 @@ TEST_F(UserProfile, FailureInTheMiddleOfSavingLeavesTheOldFileReadable)
     ASSERT_TRUE(first.SaveDefault());
     const std::string before = test::readFile(inHome("USER.DAT"));
 
-    // WHEN a larger profile is saved while the system refuses to write past 1000 bytes
-    TUser bigger;
-    bigger.SetIntSetting(7, 120);
-    bigger.SetString("notes", std::string(20000, 'x'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = bigger.SaveDefault();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    // A profile that stays in the save's buffer until the flush, and one written at once.
+    for (const size_t notes : {size_t{2000}, size_t{20000}}) {
+        ResetSaveFailureNotice();
+        prompter.messages.clear();
 
-    // THEN the save reports failure and the old profile is untouched and loads
-    EXPECT_FALSE(ok);
-    EXPECT_NE(ErrorLogText().find("TUser.SaveDefault"), std::string::npos);
-    EXPECT_EQ(test::readFile(inHome("USER.DAT")), before);
-    TUser loaded;
-    loaded.LoadDefault({});
-    EXPECT_EQ(loaded.GetIntSetting(7), 88);
-    EXPECT_EQ(loaded.MapWords(MapFamily::Guitar), first.MapWords(MapFamily::Guitar));
-    // No temporary file is left beside it.
-    std::vector<std::string> leftovers;
-    for (const auto& entry : fs::directory_iterator(ProgramDir())) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("USER.DAT", 0) == 0 && name != "USER.DAT")
-            leftovers.push_back(name);
+        // WHEN a larger profile is saved while the system refuses to write past 1000 bytes
+        TUser bigger;
+        bigger.SetIntSetting(7, 120);
+        bigger.SetString("notes", std::string(notes, 'x'));
+        bool ok = true;
+        {
+            FileSizeLimit limit(1000);
+            ASSERT_TRUE(limit.active());
+            ok = bigger.SaveDefault();
+        }
+
+        // THEN the save reports failure and the old profile is untouched and loads
+        EXPECT_FALSE(ok) << notes;
+        EXPECT_NE(ErrorLogText().find("TUser.SaveDefault"), std::string::npos);
+        EXPECT_EQ(test::readFile(inHome("USER.DAT")), before) << notes;
+        // The user hears of it at once, with the folder named.
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0],
+                  SaveFailureNotice::Text(fs::path(inHome("USER.DAT")).parent_path().string()));
+        TUser loaded;
+        loaded.LoadDefault({});
+        EXPECT_EQ(loaded.GetIntSetting(7), 88);
+        EXPECT_EQ(loaded.MapWords(MapFamily::Guitar), first.MapWords(MapFamily::Guitar));
+        // No temporary file is left beside it.
+        std::vector<std::string> leftovers;
+        for (const auto& entry : fs::directory_iterator(ProgramDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("USER.DAT", 0) == 0 && name != "USER.DAT")
+                leftovers.push_back(name);
+        }
+        EXPECT_TRUE(leftovers.empty()) << leftovers.front();
     }
-    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+}
+
+TEST_F(UserProfile, DamagedProfileWithNoRoomForACopyIsMovedAside)
+{
+    const std::string damaged = "TPF0" + std::string(5000, '\x01');
+    test::writeFile(inHome("USER.DAT"), damaged);
+    TUser user;
+    {
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.active());
+        user.LoadDefault({});
+    }
+    EXPECT_EQ(user.DamagedKeptAs(), inHome("USER.DAT.damaged"));
+    EXPECT_EQ(test::readFile(inHome("USER.DAT.damaged")), damaged);
+    EXPECT_FALSE(fs::exists(inHome("USER.DAT")));
+    ASSERT_EQ(prompter.messages.size(), 1u);
 }
 #endif
 

@@ -66,7 +66,8 @@ bool loadBlob(const std::string& path, TFileColl& coll)
         return false;
     }
     if (!coll.LoadFromBlobFile(path)) {
-        fail(path + " is not a readable collection");
+        const std::string reason = coll.ReadError();
+        fail(path + " is not a readable collection" + (reason.empty() ? std::string() : ": " + reason));
         return false;
     }
     // Keep the names in the form the file already uses.
