@@ -1,6 +1,7 @@
 # Common compile settings shared by every target of the project.
 add_library(quillon_options INTERFACE)
-target_compile_options(quillon_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(quillon_options INTERFACE -Wall -Wextra -Wpedantic
+  -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor -Wshadow -Wconversion -Wsign-conversion)
 target_include_directories(quillon_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(QUILLON_WERROR)
   target_compile_options(quillon_options INTERFACE -Werror)

@@ -74,7 +74,7 @@ public:
             return false;
         std::uint32_t bits = 0;
         for (int i = 0; i < 4; ++i)
-            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_blob[m_at + i])) << (8 * i);
+            bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(m_blob[m_at + static_cast<size_t>(i)])) << (8 * i);
         m_at += 4;
         value = static_cast<std::int32_t>(bits);
         return true;

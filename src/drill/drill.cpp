@@ -59,9 +59,9 @@ void TVtrDrill::drawPlace(int& tries)
 {
     do {
         ++tries;
-        QString = RandomString();
+        QStringNumber = RandomString();
         QFret = RandomFret();
-        QNote = m_instrument.NoteAt(QString, QFret);
+        QNote = m_instrument.NoteAt(QStringNumber, QFret);
     } while (RestrictToKey && tries < KeyTries && !InKey(QNote, KeyTonic));
 }
 
@@ -75,11 +75,11 @@ void TVtrDrill::ChooseQuestion()
         return;
     case dtPosToNotePacing:
     case dtPosToNote: {
-        const int previousPlace = QString * 100 + QFret;
+        const int previousPlace = QStringNumber * 100 + QFret;
         QFlat = UseFlat;
         do {
             drawPlace(tries);
-        } while (QString * 100 + QFret == previousPlace && tries <= RepeatTries);
+        } while (QStringNumber * 100 + QFret == previousPlace && tries <= RepeatTries);
         if (OnKeyboardSpelling)
             OnKeyboardSpelling(QFlat);
         return;
@@ -124,7 +124,7 @@ bool TVtrDrill::InArea(int string, int fret) const
 
 void TVtrDrill::AreaChanged()
 {
-    if (Running && DrillType == dtNoteToPos && !InArea(QString, QFret) && OnAskNewQuestion)
+    if (Running && DrillType == dtNoteToPos && !InArea(QStringNumber, QFret) && OnAskNewQuestion)
         OnAskNewQuestion();
 }
 

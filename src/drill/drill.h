@@ -46,7 +46,7 @@ public:
     bool RestrictToKey = false;
     int32_t KeyTonic = 0;
     bool RandomSpelling = false;
-    int32_t QString = 0;
+    int32_t QStringNumber = 0;
     int32_t QFret = 0;
     int32_t QNote = -1;
     bool QFlat = false;

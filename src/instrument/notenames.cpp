@@ -63,7 +63,7 @@ bool IsAccidental(int note)
 std::string NoteName(int note, bool sharp)
 {
     const int system = TextNotationSystem <= txIntervals ? int(TextNotationSystem) : int(txEnglish);
-    return NoteNameTable[system * 2 + (sharp ? 1 : 0)][PitchClassOf(note)];
+    return NoteNameTable[static_cast<size_t>(system * 2 + (sharp ? 1 : 0))][static_cast<size_t>(PitchClassOf(note))];
 }
 
 std::string WidestNameSample()

@@ -175,7 +175,7 @@ void TSingleStaff::paintStaff(QPainter& p, int width, int height)
 
 void TSingleStaff::paintNote(QPainter& p, int index, int height)
 {
-    const StaffNote& n = m_notes[index];
+    const StaffNote& n = m_notes[static_cast<size_t>(index)];
     if (n.Note == 0)
         return;
     const int x = NoteColumnX(index, m_vertical, n.Displaced);

@@ -79,7 +79,7 @@ std::array<int, 5> StaffLineYs(int height, int lineH)
 {
     std::array<int, 5> y{};
     y[0] = height / 2 - 2 * lineH;
-    for (int k = 1; k < 5; ++k)
+    for (size_t k = 1; k < 5; ++k)
         y[k] = y[k - 1] + lineH;
     return y;
 }
@@ -157,7 +157,7 @@ std::array<StaffBand, 6> StaffClearBands(int height, int lineH)
     const std::array<int, 5> lines = StaffLineYs(height, lineH);
     std::array<StaffBand, 6> bands{};
     bands[0] = {0, lines[0] - 1};
-    for (int k = 1; k < 5; ++k)
+    for (size_t k = 1; k < 5; ++k)
         bands[k] = {lines[k - 1] + 1, lines[k] - 1};
     bands[5] = {lines[4] + 1, height - 1};
     return bands;

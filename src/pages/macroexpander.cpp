@@ -1,11 +1,13 @@
 #include "pages/macroexpander.h"
 
+#include "base/errorlog.h"
 #include "base/textutil.h"
 
 #include <QDate>
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 namespace {
 
@@ -89,7 +91,9 @@ std::string expandOne(const std::string& body, const MacroHandler& handler, Expa
             dropDirectives(expansion);
         if (expansion.size() > ExpansionState::MaxTextSize)
             expansion.clear();
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A handler that fails leaves its directive out rather than half a page.
+        LogError(0, "Page macro");
         expansion.clear();
     }
     --state.depth;

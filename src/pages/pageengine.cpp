@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 namespace {
 
@@ -133,7 +134,7 @@ bool TPageEngine::generatedPicture(const std::string& name, std::string& stream)
                 return false;
         }
         stream = EncodeBmp(picture);
-    } catch (...) {
+    } catch (const std::exception&) {
         LogError(0, "Generated picture");
         if (StartsWith(key, "STAFF"))
             m_context.Beep();

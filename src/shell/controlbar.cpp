@@ -2,6 +2,7 @@
 
 #include "controls/numedit.h"
 #include "controls/slider.h"
+#include "instrument/keychoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,11 +173,9 @@ void TControlBar::buildMode()
     BtnStop = makeButton(pnlMode, "BtnStop", QStringLiteral("Stop  (ESC)"), "Stop current drill");
     cbAcc = new QComboBox(pnlMode);
     cbAcc->setObjectName(QStringLiteral("cbAcc"));
-    cbAcc->addItems({QStringLiteral("SHARP (chromatic)"), QStringLiteral("FLAT (chromatic)"),
-                     QStringLiteral("Natural (C maj)"), QStringLiteral("Db major"), QStringLiteral("D major"),
-                     QStringLiteral("Eb major"), QStringLiteral("E major"), QStringLiteral("F major"),
-                     QStringLiteral("Gb major"), QStringLiteral("G major"), QStringLiteral("Ab major"),
-                     QStringLiteral("A major"), QStringLiteral("Bb major"), QStringLiteral("B major")});
+    // The items come from the key list that also says what each one means.
+    for (const std::string& item : KeyChoiceItems(false))
+        cbAcc->addItem(QString::fromStdString(item));
     BtnToggleFlat = makeButton(pnlMode, "BtnToggleFlat", QStringLiteral("#b"), "Toggle FLAT and SHARP");
 }
 

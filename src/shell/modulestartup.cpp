@@ -6,6 +6,8 @@
 #include "timing/commandqueue.h"
 #include "users/currentuser.h"
 
+#include <exception>
+
 void StartModules()
 {
     if (ErrorLogPath().empty())
@@ -14,7 +16,8 @@ void StartModules()
         CurrentPrompter().message("Error Init.init");
     try {
         TheUser();
-    } catch (...) {
+    } catch (const std::exception&) {
+        LogError(0, "User init");
         CurrentPrompter().message("Error user.init");
     }
     TheCommandQueue();

@@ -80,7 +80,7 @@ Bitmap readBitmap(const fs::path& path)
     Rgb palette[2];
     if (bmp.bits == 1) {
         const size_t table = 14 + headerSize;
-        for (int i = 0; i < 2; ++i)
+        for (size_t i = 0; i < 2; ++i)
             palette[i] = {uint8_t(data[table + 4 * i + 2]), uint8_t(data[table + 4 * i + 1]),
                           uint8_t(data[table + 4 * i])};
     }
@@ -227,7 +227,7 @@ TEST(Pictures, WoodsAndLogoAreColourJpegsWideEnoughForTheBoard)
     }
     size_t woodFiles = 0;
     for (const auto& entry : fs::directory_iterator(PictureDir / "fbd"))
-        woodFiles += entry.is_regular_file() ? 1 : 0;
+        woodFiles += entry.is_regular_file() ? 1u : 0u;
     EXPECT_EQ(woodFiles, std::size(woods)) << "the wood collection holds exactly the twelve woods";
 
     const JpegFrame logo = readJpegFrame(PictureDir / "file/LOGO1.JPG");

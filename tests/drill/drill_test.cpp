@@ -34,7 +34,7 @@ TEST_F(DrillTest, PosToNoteReachesEveryPlaceWithoutRepeats)
     std::pair<int, int> previous{-1, -1};
     for (int i = 0; i < 2000; ++i) {
         drill.ChooseQuestion();
-        const std::pair<int, int> place{drill.QString, drill.QFret};
+        const std::pair<int, int> place{drill.QStringNumber, drill.QFret};
         ASSERT_TRUE(drill.InArea(place.first, place.second));
         ASSERT_NE(place, previous) << "draw " << i;
         EXPECT_EQ(drill.QNote, guitar.NoteAt(place.first, place.second));
@@ -84,7 +84,7 @@ TEST_F(DrillTest, OnePlaceAreaAlwaysYieldsThatPlace)
         setArea(3, 3, 5, 5);
         for (int i = 0; i < 5; ++i) {
             drill.ChooseQuestion();
-            EXPECT_EQ(drill.QString, 3);
+            EXPECT_EQ(drill.QStringNumber, 3);
             EXPECT_EQ(drill.QFret, 5);
             EXPECT_EQ(drill.QNote, 60);
         }
@@ -165,7 +165,7 @@ TEST_F(DrillTest, SeededDrillsRepeatTheirQuestions)
         drill.ChooseQuestion();
         other.ChooseQuestion();
         ASSERT_EQ(drill.QNote, other.QNote);
-        ASSERT_EQ(drill.QString, other.QString);
+        ASSERT_EQ(drill.QStringNumber, other.QStringNumber);
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(DrillTest, AreaChangedAsksAgainOnlyWhenTheQuestionLeftTheArea)
     drill.OnAskNewQuestion = [&] { ++asked; };
     drill.Running = true;
     drill.DrillType = dtNoteToPos;
-    drill.QString = 2;
+    drill.QStringNumber = 2;
     drill.QFret = 8;
     setArea(1, 6, 0, 12);
     drill.AreaChanged();

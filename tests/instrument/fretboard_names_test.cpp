@@ -221,8 +221,8 @@ TEST_P(FretboardNames, NamesAtTheEdgesOfTheBoardAreNotCut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, FretboardNames, ::testing::Values(Labels::Text, Labels::Glyphs),
-                         [](const ::testing::TestParamInfo<Labels>& info) {
-                             return std::string(info.param == Labels::Text ? "Text" : "Glyphs");
+                         [](const ::testing::TestParamInfo<Labels>& param) {
+                             return std::string(param.param == Labels::Text ? "Text" : "Glyphs");
                          });
 
 } // namespace

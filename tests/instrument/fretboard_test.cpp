@@ -51,7 +51,10 @@ TEST(TVGuitarBoard, InlaysAreSingleOrDoubleAtTwelveAndTwentyFour)
     const auto& x = b.guitar.Geometry().FretX;
     const int cy = 157 / 2;
     const int gap = b.guitar.Geometry().StringY[2] - b.guitar.Geometry().StringY[1];
-    auto middle = [&x](int f) { return x[f - 1] + (x[f] - x[f - 1]) / 2; };
+    auto middle = [&x](int f) {
+        const auto at = [&x](int i) { return x[static_cast<size_t>(i)]; };
+        return at(f - 1) + (at(f) - at(f - 1)) / 2;
+    };
     for (int f : {12, 24}) {
         EXPECT_EQ(img.pixel(middle(f), cy - gap), InlayYellow) << f;
         EXPECT_EQ(img.pixel(middle(f), cy + gap), InlayYellow) << f;
@@ -171,8 +174,8 @@ TEST(TVGuitarBoard, SideDotsAndFretNumbersStrips)
     p.end();
     auto hasInk = [&numbers](int from, int to) {
         for (int y = 0; y < numbers.height(); ++y)
-            for (int x = from; x < to; ++x)
-                if (qRed(numbers.pixel(x, y)) < 128)
+            for (int column = from; column < to; ++column)
+                if (qRed(numbers.pixel(column, y)) < 128)
                     return true;
         return false;
     };

@@ -75,7 +75,7 @@ TEST(TJpgImage, RefusesAHugeDeclaredSize)
 {
     QByteArray data = woodJpeg(16, 16);
     // The baseline frame header (FF C0) holds the height and width after the precision byte.
-    const int sof = data.indexOf(QByteArray("\xFF\xC0", 2));
+    const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
     data[sof + 5] = char(0xFF);
     data[sof + 6] = char(0xFF);

@@ -348,9 +348,9 @@ TEST_P(HostileFiles, LoadAsAnEmptyItemWithALogLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostileFiles, ::testing::ValuesIn(HostileCases),
-                         [](const ::testing::TestParamInfo<HostileCase>& info) {
+                         [](const ::testing::TestParamInfo<HostileCase>& param) {
                              std::string name;
-                             for (const char c : std::string(info.param.name))
+                             for (const char c : std::string(param.param.name))
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });

@@ -3,6 +3,7 @@
 // by the built-in synthesizer into a WAV file).
 #include "toolcommand.h"
 
+#include "base/textutil.h"
 #include "platform/tickclock.h"
 #include "sound/midi.h"
 #include "sound/soundfontpath.h"
@@ -43,15 +44,10 @@ int usageError(const std::string& message)
 
 std::optional<int> parseNumber(const std::string& text, int low, int high)
 {
-    try {
-        size_t used = 0;
-        const int value = std::stoi(text, &used);
-        if (used != text.size() || value < low || value > high)
-            return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
+    const std::optional<int> value = ParseInt(text);
+    if (!value || *value < low || *value > high)
         return std::nullopt;
-    }
+    return value;
 }
 
 // A SoundFont the user named but the program cannot use is passed over

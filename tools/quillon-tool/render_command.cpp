@@ -2,6 +2,7 @@
 // the program's own widget code, offscreen, into a PNG file.
 #include "toolcommand.h"
 
+#include "base/textutil.h"
 #include "content/embeddedcollections.h"
 #include "content/filecoll.h"
 #include "controls/pianokeyboard.h"
@@ -49,13 +50,10 @@ int fail(const std::string& message)
 
 bool parseInt(const std::string& text, int& value)
 {
-    try {
-        size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
+    const std::optional<int> parsed = ParseInt(text);
+    if (parsed)
+        value = *parsed;
+    return parsed.has_value();
 }
 
 // "A-B" or "A:B" style pairs and ","-separated lists of integers.
