@@ -1,5 +1,6 @@
-// Shared main of every test program: a private QUILLON_HOME per process and
-// the offscreen Qt platform; programs that test widgets get a QApplication.
+// Shared main of every test program: a private QUILLON_HOME and a private
+// single-instance name per process, and the offscreen Qt platform; programs
+// that test widgets get a QApplication.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ int main(int argc, char** argv)
     if (!home.isValid())
         return 2;
     qputenv("QUILLON_HOME", home.path().toLocal8Bit());
+    // A program started by a test meets neither the copy the user has open
+    // nor one started by another test program running at the same time.
+    qputenv("QUILLON_INSTANCE",
+            QByteArrayLiteral("quillon-test-") + QByteArray::number(QCoreApplication::applicationPid()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
