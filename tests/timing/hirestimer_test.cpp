@@ -122,11 +122,12 @@ TEST(TickGridTest, LateTicksCollapseIntoOneAndKeepTheGrid)
     // that ran through ten deadlines.
     const Step steps[] = {{5, 10}, {12, 15}, {15, 20}, {20, 25}, {71, 75}, {75, 80}, {80, 85}};
     TickGrid grid(start, milliseconds(5));
-    ASSERT_EQ(grid.Deadline(), start + milliseconds(5));
+    const auto deadlineMs = [&] { return (grid.Deadline() - start) / milliseconds(1); };
+    ASSERT_EQ(deadlineMs(), 5);
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "fired at " << step.firedAtMs);
         grid.Fire(start + milliseconds(step.firedAtMs));
-        EXPECT_EQ(grid.Deadline(), start + milliseconds(step.nextDeadlineMs));
+        EXPECT_EQ(deadlineMs(), step.nextDeadlineMs);
     }
 
     // A handler that runs past many deadlines leaves exactly one tick due
@@ -139,7 +140,7 @@ TEST(TickGridTest, LateTicksCollapseIntoOneAndKeepTheGrid)
         grid.Fire(handlerDone);
     }
     EXPECT_EQ(dueAtOnce, 1);
-    EXPECT_EQ(grid.Deadline(), start + milliseconds(140));
+    EXPECT_EQ(deadlineMs(), 140);
 }
 
 TEST_F(HiResTimerTest, TicksMissedDuringALongHandlerDoNotComeInABurst)
