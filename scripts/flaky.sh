@@ -45,15 +45,16 @@ declare -A failures=()
 cd "$build"
 for ((run = 1; run <= runs; run++)); do
   log="$logs/run$run.log"
+  started=$SECONDS
   if ctest --output-on-failure -j"$(nproc)" >"$log" 2>&1; then
-    echo "run $run/$runs: passed"
+    echo "run $run/$runs: passed ($((SECONDS - started)) s)"
   else
     failed_runs=$((failed_runs + 1))
     # After "The following tests FAILED:" ctest lists each as "NNN - Name (Failed)".
     names=$(awk '/^The following tests FAILED:/ { listed = 1; next }
                  listed && $2 == "-" { print $3 }' "$log" | tr '\n' ' ')
     names=${names% }
-    echo "run $run/$runs: FAILED ${names:-(see $log)}"
+    echo "run $run/$runs: FAILED ($((SECONDS - started)) s) ${names:-(see $log)}"
     for name in $names; do
       failures[$name]=$((${failures[$name]:-0} + 1))
     done
