@@ -43,6 +43,12 @@ std::string programFileName()
     return name.isEmpty() ? std::string("quillon") : name.toStdString();
 }
 
+std::string defaultInstanceName()
+{
+    const QByteArray chosen = qgetenv("QUILLON_INSTANCE");
+    return chosen.isEmpty() ? programFileName() : chosen.toStdString();
+}
+
 // Names of shared objects may not hold a "/" after the first character.
 std::string safeName(std::string name)
 {
@@ -139,7 +145,7 @@ TOneInstance::TOneInstance(const std::string& name, QObject* parent) : QObject(p
 {
     if (guardAlive.exchange(true))
         throw std::logic_error("Drop only one of these components on your form !");
-    m_name = safeName((name.empty() ? programFileName() : name) + "." + std::to_string(::getuid()));
+    m_name = safeName((name.empty() ? defaultInstanceName() : name) + "." + std::to_string(::getuid()));
     m_blockName = "/" + m_name;
     m_semName = m_blockName + "Sem";
 }

@@ -47,7 +47,9 @@ public:
     enum class Role { None, First, Second };
 
     // `name` names the block, the semaphore and the socket; empty takes the
-    // program file's name. The user's id is added, so users do not meet.
+    // environment's QUILLON_INSTANCE when set (so tests and side-by-side runs
+    // keep apart from the copy the user has open), else the program file's
+    // name. The user's id is added, so users do not meet.
     // A second guard alive in one process throws std::logic_error.
     explicit TOneInstance(const std::string& name = {}, QObject* parent = nullptr);
     ~TOneInstance() override;

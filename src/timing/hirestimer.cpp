@@ -1,10 +1,12 @@
 #include "timing/hirestimer.h"
 
 #include "platform/prompter.h"
+#include "timing/tickgrid.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -60,25 +62,24 @@ void THiResTimer::runWorker(std::shared_ptr<Shared> state)
 {
     std::unique_lock<std::mutex> lock(state->mutex);
     unsigned schedule = state->schedule + 1;
-    Clock::time_point start;
-    long long tick = 1;
+    std::optional<TickGrid> grid;
     const auto interrupted = [&] { return state->stop || schedule != state->schedule; };
     while (!state->stop) {
         if (schedule != state->schedule) {
             schedule = state->schedule;
-            start = Clock::now();
-            tick = 1;
+            grid.reset();
         }
         if (state->interval == 0) {
             state->wake.wait(lock, interrupted);
             continue;
         }
-        const std::chrono::milliseconds period(state->interval);
-        if (state->wake.wait_until(lock, start + tick * period, interrupted))
+        if (!grid)
+            grid.emplace(Clock::now(), std::chrono::milliseconds(state->interval));
+        if (state->wake.wait_until(lock, grid->Deadline(), interrupted))
             continue;
         // Deadlines that passed while the worker waited or ran the handler
-        // collapse into this one tick; the next one keeps the grid.
-        tick = (Clock::now() - start) / period + 1;
+        // collapse into this one tick.
+        grid->Fire(Clock::now());
         const THiResTimer::TimerHandler handler = state->onTimer;
         THiResTimer* const owner = state->owner;
         lock.unlock();

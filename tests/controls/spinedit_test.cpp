@@ -186,13 +186,16 @@ TEST(SpinBtn, RealTimerRepeatsWhileHeld)
     TSpinBtn spin;
     int ups = 0;
     spin.OnUpClick = [&ups] { ++ups; };
-    pressLeft(&spin, spin.ArrowRect(TSpinBtn::arUp).center());
+    // Started before the press, so that a slow machine can only make the wait longer.
     QElapsedTimer waited;
     waited.start();
-    while (ups < 3 && waited.elapsed() < 5000)
+    pressLeft(&spin, spin.ArrowRect(TSpinBtn::arUp).center());
+    while (ups < 3 && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_GE(ups, 3);
-    EXPECT_GE(waited.elapsed(), 500 - 20); // 400 ms to the first repeat, 100 to the next
+    // 400 ms to the first repeat, 100 to the next; 1 ms for the two clocks'
+    // rounding to whole milliseconds.
+    EXPECT_GE(waited.elapsed(), 500 - 1);
     releaseLeft(&spin, spin.ArrowRect(TSpinBtn::arUp).center());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +136,44 @@ TEST(OneInstance, SecondGuardInOneProcessIsRefused)
     }
     // The refused one did not disturb the first.
     EXPECT_EQ(first.Start({}), TOneInstance::Role::First);
+}
+
+TEST(OneInstance, EnvironmentSwitchNamesTheDefaultInstance)
+{
+    const QByteArray saved = qgetenv("QUILLON_INSTANCE");
+    const std::string uid = std::to_string(::getuid());
+    struct Case {
+        const char* chosen; // nullptr: not set
+        std::string blockName;
+    };
+    const std::string programName =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+    const Case cases[] = {
+        {"side-by-side", "/side-by-side." + uid},
+        {"a/b", "/a_b." + uid},
+        {"", "/" + programName + "." + uid},
+        {nullptr, "/" + programName + "." + uid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen ? c.chosen : "(not set)");
+        if (c.chosen)
+            qputenv("QUILLON_INSTANCE", c.chosen);
+        else
+            qunsetenv("QUILLON_INSTANCE");
+        EXPECT_EQ(TOneInstance().BlockName(), c.blockName);
+        EXPECT_EQ(TOneInstance("given").BlockName(), "/given." + uid) << "a name given in code wins";
+    }
+    qputenv("QUILLON_INSTANCE", saved);
+}
+
+TEST(OneInstance, CopiesWithDifferentInstanceNamesRunSideBySide)
+{
+    TOneInstance mine(uniqueName("mine"));
+    ASSERT_EQ(mine.Start({}), TOneInstance::Role::First);
+    QProcess other;
+    startChild(other, "hand", uniqueName("other"));
+    const QString output = finishChild(other);
+    EXPECT_TRUE(reportsRole(output, "first")) << output.toStdString();
 }
 
 TEST(OneInstance, FirstCopyFreesTheBlockWhenItEnds)

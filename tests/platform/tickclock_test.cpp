@@ -9,12 +9,20 @@ namespace {
 TEST(TickClockTest, SteadyClockCountsMilliseconds)
 {
     using namespace std::chrono;
-    const std::int64_t before = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    const auto steadyMs = [] {
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    };
+    const std::int64_t before = steadyMs();
     const std::int64_t tick = TickCount();
-    const std::int64_t after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    const std::int64_t between = steadyMs();
+    const std::int64_t later = TickCount();
+    const std::int64_t after = steadyMs();
+    // Each reading lies between the steady clock's readings around it, however
+    // long the machine took in between: no jump, no going back.
     EXPECT_GE(tick, before);
-    EXPECT_LE(tick, after);
-    EXPECT_LE(TickCount() - tick, after - before + 1000) << "monotonic, no jump";
+    EXPECT_LE(tick, between);
+    EXPECT_GE(later, between);
+    EXPECT_LE(later, after);
 }
 
 TEST(TickClockTest, ManualClockMovesOnlyWhenTold)

@@ -1,6 +1,6 @@
 // Shared main of every test program: a private QUILLON_HOME (and per-user
-// data folder) per process and the offscreen Qt platform; programs that test
-// widgets get a QApplication.
+// data folder) and a private single-instance name per process, and the
+// offscreen Qt platform; programs that test widgets get a QApplication.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,6 +23,10 @@ int main(int argc, char** argv)
     // A log that cannot be written at home goes to the per-user data folder:
     // keep that inside the test's own folder too.
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/xdg-data")).toLocal8Bit());
+    // A program started by a test meets neither the copy the user has open
+    // nor one started by another test program running at the same time.
+    qputenv("QUILLON_INSTANCE",
+            QByteArrayLiteral("quillon-test-") + QByteArray::number(QCoreApplication::applicationPid()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -2,9 +2,11 @@
 // they never sleep to wait for one.
 #include "platform/prompter.h"
 #include "timing/hirestimer.h"
+#include "timing/tickgrid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -108,8 +110,42 @@ TEST_F(HiResTimerTest, HandlerCanBeSwitchedWhileRunning)
     ASSERT_TRUE(pollUntil([&] { return other >= 2; }));
 }
 
-TEST_F(HiResTimerTest, TicksMissedDuringALongHandlerCollapseIntoOne)
+TEST(TickGridTest, LateTicksCollapseIntoOneAndKeepTheGrid)
 {
+    using std::chrono::milliseconds;
+    const Clock::time_point start{std::chrono::seconds(1000)};
+    struct Step {
+        int firedAtMs;
+        int nextDeadlineMs;
+    };
+    // Period 5 ms: on time, a little late, on a grid point, and after a handler
+    // that ran through ten deadlines.
+    const Step steps[] = {{5, 10}, {12, 15}, {15, 20}, {20, 25}, {71, 75}, {75, 80}, {80, 85}};
+    TickGrid grid(start, milliseconds(5));
+    const auto deadlineMs = [&] { return (grid.Deadline() - start) / milliseconds(1); };
+    ASSERT_EQ(deadlineMs(), 5);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "fired at " << step.firedAtMs);
+        grid.Fire(start + milliseconds(step.firedAtMs));
+        EXPECT_EQ(deadlineMs(), step.nextDeadlineMs);
+    }
+
+    // A handler that runs past many deadlines leaves exactly one tick due
+    // when it returns, not one per missed deadline.
+    grid.Fire(start + milliseconds(85));
+    const Clock::time_point handlerDone = start + milliseconds(138);
+    int dueAtOnce = 0;
+    while (grid.Deadline() <= handlerDone) {
+        ++dueAtOnce;
+        grid.Fire(handlerDone);
+    }
+    EXPECT_EQ(dueAtOnce, 1);
+    EXPECT_EQ(deadlineMs(), 140);
+}
+
+TEST_F(HiResTimerTest, TicksMissedDuringALongHandlerDoNotComeInABurst)
+{
+    constexpr std::chrono::milliseconds period(20);
     std::atomic<bool> release{false};
     std::atomic<int> calls{0};
     std::vector<Clock::time_point> callTimes;
@@ -120,24 +156,25 @@ TEST_F(HiResTimerTest, TicksMissedDuringALongHandlerCollapseIntoOne)
                 std::this_thread::yield();
         }
     });
-    timer.SetInterval(5);
+    timer.SetInterval(static_cast<unsigned>(period.count()));
     timer.SetEnabled(true);
-    ASSERT_TRUE(pollUntil([&] { return calls == 1; }));
-    // About ten deadlines pass while the first call runs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto released = Clock::now();
+    ASSERT_TRUE(pollUntil([&] { return calls == 1; }, std::chrono::seconds(60)));
+    // Ten deadlines or more pass while the first call runs (a busy machine
+    // only lets more pass).
+    const Clock::time_point held = Clock::now();
+    while (Clock::now() - held < 10 * period)
+        std::this_thread::yield();
+    const Clock::time_point released = Clock::now();
     release = true;
-    ASSERT_TRUE(pollUntil([&] { return calls >= 4; }));
+    ASSERT_TRUE(pollUntil([&] { return calls >= 4; }, std::chrono::seconds(60)));
     timer.SetEnabled(false);
 
-    int soonAfterRelease = 0;
-    for (size_t i = 1; i < callTimes.size(); ++i) {
-        if (callTimes[i] - released < std::chrono::milliseconds(3))
-            ++soonAfterRelease;
-    }
-    // The collapsed tick, and at most the next regular one; never the ten missed.
-    EXPECT_LE(soonAfterRelease, 2) << "no burst of missed ticks";
-    EXPECT_GE(soonAfterRelease, 1) << "the missed ticks still give one call at once";
+    // Whatever the machine's load, the missed deadlines gave one call and the
+    // next ones waited for the grid: the third call after the release is at
+    // least one period later. A burst of missed ticks would bring it at once.
+    ASSERT_GE(callTimes.size(), 4u);
+    EXPECT_GE(callTimes[3] - released, period) << "no burst of missed ticks";
+    EXPECT_TRUE(std::is_sorted(callTimes.begin(), callTimes.end()));
 }
 
 TEST_F(HiResTimerTest, ZeroIntervalReportsTimerErrorAndNeverTicks)
