@@ -553,12 +553,17 @@ void TfmVtrMain::placeHoverStaff()
 {
     if (!m_hoverStaff || m_hoverStaff->PlaceRestored())
         return;
-    // Beside the page area's top right corner, under the fretboard, not over it.
+    // Beside the page area's top right corner, under the fretboard, not over
+    // it: the layout is settled first, for the window may not be shown yet.
+    if (QLayout* window = layout())
+        window->activate();
     if (QLayout* column = centralWidget()->layout())
         column->activate();
     const QPoint corner = pnlH->mapTo(this, QPoint(pnlH->width(), 0)) + geometry().topLeft();
-    const QRect wanted(corner.x() - m_hoverStaff->width() - 24, corner.y() + 12, m_hoverStaff->width(),
-                       m_hoverStaff->height());
+    // On a first run the control bar comes later and pushes the page area down.
+    const int barToCome = pnlControls->isHidden() ? TControlBar::BarHeight : 0;
+    const QRect wanted(corner.x() - m_hoverStaff->width() - 24, corner.y() + barToCome + 12,
+                       m_hoverStaff->width(), m_hoverStaff->height());
     m_hoverStaff->move(ClipToScreen(wanted, screenArea()).topLeft());
 }
 
@@ -593,6 +598,7 @@ void TfmVtrMain::FormShow()
         m_commands->ExecuteCommand("Start", nullptr);
     else
         m_pages->LoadTopDocument("_welcome.htm");
+    placeHoverStaff();
     if (m_setup.windowShown)
         m_setup.windowShown();
     Shown = true;
@@ -737,7 +743,8 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
     m_hoverStaff = hoverStaff;
     if (!m_hoverStaff)
         return;
-    placeHoverStaff();
+    if (Shown)
+        placeHoverStaff();
     ApplyInstrumentClef();
     if (m_hoverMarking)
         m_display->UpdateHoverStaff();

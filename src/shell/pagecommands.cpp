@@ -99,9 +99,13 @@ void TPageCommands::EnterFrameset(const std::string& page)
     TControlBar* bar = m_window.pnlControls;
     const bool firstTime = bar->isHidden();
     // The bar takes its place above the fret numbers; the page area gives up the height.
-    if (firstTime)
+    TNavigation& nav = m_window.Pages().Navigation();
+    if (firstTime) {
         bar->show();
-    m_window.Pages().Navigation().CurrentPage = page;
+        // The welcome page stood alone: there is no page of the frameset to go back to.
+        nav.PreviousPage.clear();
+    }
+    nav.CurrentPage = page;
     m_window.Pages().ReloadFrameset();
     if (firstTime)
         PostWindowMessage(&m_window, TfmVtrMain::MidiCheckMessage, 0, 0);

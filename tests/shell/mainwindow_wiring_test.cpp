@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QPushButton>
 
 using namespace UserOptions;
 using quillon::test::MainWindowTest;
@@ -157,6 +158,7 @@ TEST_F(MainWindowTest, WelcomePageLinksBringUpTheBarAndTheFrameset)
         EXPECT_NE(part<TFrameViewer>(*window, "FV")->FrameByName(QStringLiteral("bar")), nullptr);
         EXPECT_EQ(clientSource(*window), "_default.htm") << "the frameset, not the page alone";
         EXPECT_EQ(window->Pages().CurrentPage(), page);
+        EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->BtnBack->isEnabled()) << "nothing to go back to";
         closeAndFree(window);
         std::filesystem::remove(TUser::DefaultProfilePath());
         ResetProgramSettings();
@@ -166,9 +168,16 @@ TEST_F(MainWindowTest, WelcomePageLinksBringUpTheBarAndTheFrameset)
 
 TEST_F(MainWindowTest, OnAnSmallScreenTheWindowAndTheFloatingStaffFitAndTheStaffLeavesTheBoardFree)
 {
-    auto window = open({800, 600});
+    // As the program does: the floating staff is handed over before the window shows.
+    MainWindowSetup setup;
+    setup.midiDevice = device.get();
+    setup.screen = {800, 600};
+    setup.settleMs = 0;
+    auto window = std::make_unique<TfmVtrMain>(setup);
     TfmHoverStaff floating(window.get());
     window->SetHoverStaff(&floating);
+    window->show();
+    settle();
     const QRect screen(0, 0, 800, 600);
     EXPECT_TRUE(screen.contains(QRect(window->pos(), window->size())));
     EXPECT_TRUE(screen.contains(floating.geometry()));
