@@ -716,7 +716,8 @@ void TfmVtrMain::FormDestroy()
         SaveProgramSettings();
         if (ErrorLogLineCount() > 0)
             FlushErrorLog();
-    } catch (...) {
+    } catch (const std::exception&) {
+        LogError(0, "FormDestroy");
         Tag = 0;
     }
 }

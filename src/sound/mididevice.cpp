@@ -77,6 +77,7 @@ void TMidiDevice::Enumerate()
         if (count <= 0)
             m_midiAbsent = true;
     } catch (const std::exception&) {
+        LogError(0, "MidiDevice.List");
         m_midiAbsent = true;
     }
     // The open device stays open; only its place in the list may move.
