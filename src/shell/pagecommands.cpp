@@ -9,6 +9,7 @@
 #include "instrument/fretboard.h"
 #include "platform/prompter.h"
 #include "shell/controlbar.h"
+#include "shell/displayoptions.h"
 #include "shell/mainwindow.h"
 #include "shell/midicontrol.h"
 #include "shell/pageadapter.h"
@@ -17,6 +18,7 @@
 #include "users/user.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -52,6 +54,26 @@ TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
 void TPageCommands::fillTable()
 {
     using Match = TCommandTable::Match;
+    m_table.Add(Match::Exact, "customize", [this](const std::string&, QObject*) { fitStringEdits(); });
+    // The settings pickers of the pages: each reads the item its combo box shows.
+    const auto picker = [this](const char* name, void (TPageCommands::*set)(int)) {
+        m_table.Add(Match::Exact, name, [this, set](const std::string&, QObject* sender) {
+            if (const auto* list = qobject_cast<const QComboBox*>(sender))
+                (this->*set)(list->currentIndex());
+        });
+    };
+    picker("SetFretNo", &TPageCommands::SetFretNo);
+    picker("SetGB", &TPageCommands::SetGB);
+    picker("SetFbd", &TPageCommands::SetFbd);
+    picker("SetBPatch", &TPageCommands::SetBPatch);
+    picker("SetGPatch", &TPageCommands::SetGPatch);
+    picker("SetMidiDevice", &TPageCommands::SetMidiDevice);
+    picker("SetHS", &TPageCommands::SetHS);
+    picker("SetNotationSystem", &TPageCommands::SetNotationSystem);
+    picker("SetNotationStyle", &TPageCommands::SetNotationStyle);
+    picker("SetSN", &TPageCommands::SetSN);
+    picker("SetDots", &TPageCommands::SetDots);
+    picker("Set1S", &TPageCommands::Set1S);
     m_table.Add(Match::Exact, "HVR", [this](const std::string&, QObject*) { m_window.VGuitar->Hover = true; });
     m_table.Add(Match::Anywhere, "MIDI:",
                 [this](const std::string& command, QObject*) { m_window.MidiControl().PlayNoteCommand(command); });
@@ -135,6 +157,117 @@ void TPageCommands::SetFretNo(int index)
     m_window.Profile().SetIntSetting(iFretChoice, index);
     m_window.pbDots->update();
     m_window.pbFretNumbers->update();
+}
+
+void TPageCommands::fitStringEdits()
+{
+    const TVGuitar* board = m_window.VGuitar;
+    TControlBar& bar = *m_window.pnlControls;
+    for (TNumEdit* edit : {bar.ne_FromString, bar.ne_ToString}) {
+        edit->SetValueMin(board->FirstString());
+        edit->SetValueMax(board->LastString());
+    }
+    bar.ne_FromString->SetValue(board->FirstString());
+    bar.ne_ToString->SetValue(board->LastString());
+}
+
+void TPageCommands::SetGB(int index)
+{
+    if (index == m_window.InstrumentIndex || index < GuitarModel::kGuitar || index > GuitarModel::kMandolin)
+        return;
+    m_window.InstrumentIndex = index;
+    TVGuitar* board = m_window.VGuitar;
+    TUser& user = m_window.Profile();
+    board->SetMandolin(index == GuitarModel::kMandolin);
+    if (index == GuitarModel::kMandolin) {
+        user.SetIntSetting(iCustomStaff, 2);
+        user.SetIntSetting(iGuitarSound, 25);
+    } else {
+        const bool bass = index >= GuitarModel::kBass4 && index <= GuitarModel::kBass6;
+        if (bass)
+            board->SetOption(GuitarModel::opBassStrings, index + 3);
+        board->SetFlag(GuitarModel::flBass, bass);
+        board->SetFlag(GuitarModel::flCustom, index == GuitarModel::kCustom);
+    }
+    fitStringEdits();
+    m_window.Display().RefreshAreaNotes();
+    m_window.ApplyInstrumentClef();
+    m_window.MidiControl().SendInstrumentSound();
+    board->Repaint();
+    m_window.pbDots->update();
+    m_window.pbFretNumbers->update();
+    user.SetBoolSetting(bBass, board->IsBass());
+    user.SetIntSetting(iBassStrings, board->GetOption(GuitarModel::opBassStrings));
+    user.SetBoolSetting(bCustom, board->IsCustom());
+    user.SetBoolSetting(bMandolin, board->IsMandolin());
+    user.SetStringSetting(sTuning, board->TuningString());
+    m_window.Pages().ReloadFrameset();
+}
+
+void TPageCommands::SetBPatch(int index)
+{
+    m_window.Profile().SetIntSetting(iBassSound, index + 32);
+    m_window.MidiControl().SendInstrumentSound();
+}
+
+void TPageCommands::SetGPatch(int index)
+{
+    m_window.Profile().SetIntSetting(iGuitarSound, index + 24);
+    m_window.MidiControl().SendInstrumentSound();
+}
+
+void TPageCommands::SetMidiDevice(int index)
+{
+    if (index == m_window.MidiControl().OpenDeviceIndex())
+        return;
+    // A device that fails is not what the picker shows: the page is made again.
+    if (!m_window.MidiControl().Choose(index))
+        m_window.Pages().ReloadFrameset();
+}
+
+void TPageCommands::setBoardFlag(int flag, int option, bool on)
+{
+    TVGuitar* board = m_window.VGuitar;
+    if (board->GetFlag(flag) == on)
+        return;
+    board->SetFlag(flag, on);
+    m_window.Profile().SetBoolSetting(option, on);
+    board->Repaint();
+    m_window.pbDots->update();
+    m_window.pbFretNumbers->update();
+}
+
+void TPageCommands::SetHS(int index)
+{
+    setBoardFlag(GuitarModel::flHeadstockRight, bHeadstockRight, index == 1);
+}
+
+void TPageCommands::SetSN(int index)
+{
+    setBoardFlag(GuitarModel::flNylon, bNylon, index == 1);
+}
+
+void TPageCommands::Set1S(int index)
+{
+    setBoardFlag(GuitarModel::flFirstStringDown, bFirstStringDown, index == 1);
+}
+
+void TPageCommands::SetNotationSystem(int index)
+{
+    m_window.Profile().SetIntSetting(iNotation, std::clamp(index, 0, 3));
+    m_window.ApplyNotation();
+}
+
+void TPageCommands::SetNotationStyle(int index)
+{
+    m_window.Profile().SetIntSetting(iNotationStyle, index);
+    m_window.ApplyNotation();
+}
+
+void TPageCommands::SetDots(int index)
+{
+    m_window.Profile().SetIntSetting(iPositionDots, index);
+    m_window.pbDots->update();
 }
 
 void TPageCommands::SetFbd(int index)

@@ -27,6 +27,17 @@ public:
     void EnterFrameset(const std::string& page);
     void SetFretNo(int index);
     void SetFbd(int index);
+    // The instrument kind: 0 guitar, 1..3 bass with 4..6 strings, 4 custom, 5 mandolin.
+    void SetGB(int index);
+    void SetBPatch(int index);
+    void SetGPatch(int index);
+    void SetMidiDevice(int index);
+    void SetHS(int index);
+    void SetNotationSystem(int index);
+    void SetNotationStyle(int index);
+    void SetSN(int index);
+    void SetDots(int index);
+    void Set1S(int index);
     // Loads wood `index` (modulo the number of woods) and the fret and inlay colours that go with it.
     void SelectWood(int index);
     int WoodIndex() const { return m_woodIndex; }
@@ -36,6 +47,10 @@ public:
 private:
     void fillTable();
     void openLink(const std::string& command);
+    // The string edits take the instrument's string range, whole.
+    void fitStringEdits();
+    // Sets a fretboard option the user stores as a flag; nothing when unchanged.
+    void setBoardFlag(int flag, int option, bool on);
 
     TfmVtrMain& m_window;
     TCommandTable m_table;
