@@ -159,7 +159,8 @@ void TDisplayOptions::RefreshAreaNotes()
         for (int fret = 0; fret <= frets; ++fret) {
             const int pitch = board->NoteAt(string, fret) % 12;
             const bool inArea = fret >= area[0] && fret <= area[1] && string >= area[2] && string <= area[3];
-            const bool named = bar.cbShowNotes->isChecked() && inArea && (!naturalOnly || InMajorKey(pitch, 0));
+            const bool named =
+                bar.cbShowNotes->isChecked() && inArea && (!naturalOnly || InMajorKey(pitch, 0));
             board->SetMarkAt(string, fret, named ? NoteNameMark(pitch, sharpNames) : mkNone);
         }
     }

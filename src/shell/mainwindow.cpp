@@ -520,7 +520,8 @@ QRect TfmVtrMain::ClipToScreen(QRect place, const QRect& area)
 void TfmVtrMain::placeWindow(const QRect& place)
 {
     // The place is the outer frame's: the title bar stays on the screen.
-    const QRect clipped = ClipToScreen(QRect(place.topLeft(), place.size().expandedTo(minimumSize())), screenArea());
+    const QRect clipped =
+        ClipToScreen(QRect(place.topLeft(), place.size().expandedTo(minimumSize())), screenArea());
     resize(clipped.size());
     move(clipped.topLeft());
 }

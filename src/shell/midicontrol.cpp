@@ -62,7 +62,8 @@ void TMidiControl::SendInstrumentSound()
     try {
         const TUser& user = TheUser();
         m_midi->AllNotesOff();
-        const int program = m_instrument.IsBass() ? user.GetIntSetting(iBassSound) : user.GetIntSetting(iGuitarSound);
+        const int program =
+            m_instrument.IsBass() ? user.GetIntSetting(iBassSound) : user.GetIntSetting(iGuitarSound);
         for (int channel : {MidiChannel::Note, MidiChannel::Chord, MidiChannel::DoubleCourse})
             m_midi->SetChannelPatch(channel, program);
         m_midi->SetChannelDetune(MidiChannel::DoubleCourse, user.DoubleCourseDetune());
@@ -111,8 +112,9 @@ void TMidiControl::PlayNoteCommand(const std::string& text)
     m_midi->PlayNote(*note, channel, PageNoteMs);
     if (m_instrument.DoubleCourses()) {
         const int second = *note;
-        QTimer::singleShot(TheUser().DoubleCourseDelay(), this,
-                           [this, second] { m_midi->PlayNote(second, MidiChannel::DoubleCourse, PageNoteMs); });
+        QTimer::singleShot(TheUser().DoubleCourseDelay(), this, [this, second] {
+            m_midi->PlayNote(second, MidiChannel::DoubleCourse, PageNoteMs);
+        });
     }
 }
 

@@ -148,7 +148,8 @@ void TPageAdapter::ObjectClick(const ObjectClickInfo& click)
 void TPageAdapter::ImageClick(const ImageClickInfo& click)
 {
     const TVtrDrill& drill = m_window.Drill();
-    if (!m_window.DrillRunning() || drill.DrillType != dtPosToNote || drill.State != TVtrDrill::stAwaitingAnswer)
+    if (!m_window.DrillRunning() || drill.DrillType != dtPosToNote ||
+        drill.State != TVtrDrill::stAwaitingAnswer)
         return;
     if (!IsPianoPicture(latin1(click.source)))
         return;

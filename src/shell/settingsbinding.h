@@ -9,10 +9,10 @@ class TUser;
 struct SettingRow {
     enum Kind { Flag, Number };
     Kind kind;
-    int option;             // the UserOptions flag or integer number
-    const char* control;    // the control's object name
-    bool inverted = false;  // a check box that shows the opposite of an "...Off" flag
-    int scale = 1;          // option value = control value × scale
+    int option;                 // the UserOptions flag or integer number
+    const char* control;        // the control's object name
+    bool inverted = false;      // a check box that shows the opposite of an "...Off" flag
+    int scale = 1;              // option value = control value × scale
     bool onlyWhenSaved = false; // restored only once the settings have been saved
     int unsavedDefault = -1;    // the control's value before the first save; -1 keeps it
 };

@@ -38,15 +38,15 @@ TEST_F(CommandTableTest, RunsTheFirstMatchingRowWithTheCommandAsItArrived)
     };
     const Case cases[] = {
         {"customize", "customize"},
-        {"Customize", ""},              // exact names keep their case
+        {"Customize", ""}, // exact names keep their case
         {"Start", "Start"},
-        {"^Start", ""},                 // the dispatcher removes one "^" before the table
+        {"^Start", ""}, // the dispatcher removes one "^" before the table
         {"ne_mm", ""},
-        {"sample.1N", "SAMPLE."},       // prefixes are sought upper-cased, anywhere
+        {"sample.1N", "SAMPLE."}, // prefixes are sought upper-cased, anywhere
         {"xsample.3", "SAMPLE."},
-        {"SES.07.60", "SES."},          // tried before "SE.", which it also starts with
+        {"SES.07.60", "SES."}, // tried before "SE.", which it also starts with
         {"se.1.40", "SE."},
-        {"x.SE.1", ""},                 // "SE." only at the start
+        {"x.SE.1", ""}, // "SE." only at the start
         {"midi:45.24", "MIDI:"},
         {"", ""},
     };

@@ -158,7 +158,8 @@ TEST_F(MainWindowTest, WelcomePageLinksBringUpTheBarAndTheFrameset)
         EXPECT_NE(part<TFrameViewer>(*window, "FV")->FrameByName(QStringLiteral("bar")), nullptr);
         EXPECT_EQ(clientSource(*window), "_default.htm") << "the frameset, not the page alone";
         EXPECT_EQ(window->Pages().CurrentPage(), page);
-        EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->BtnBack->isEnabled()) << "nothing to go back to";
+        EXPECT_FALSE(part<TControlBar>(*window, "pnlControls")->BtnBack->isEnabled())
+            << "nothing to go back to";
         closeAndFree(window);
         std::filesystem::remove(TUser::DefaultProfilePath());
         ResetProgramSettings();

@@ -21,7 +21,8 @@ std::pair<int, int> controlRange(const TSettingsBinding& binding, const SettingR
 {
     QWidget* control = binding.Control(row);
     if (const auto* slider = qobject_cast<TSlider*>(control))
-        return {slider->GetByIndex(TSlider::ixPosBottom) * row.scale, slider->GetByIndex(TSlider::ixPosTop) * row.scale};
+        return {slider->GetByIndex(TSlider::ixPosBottom) * row.scale,
+                slider->GetByIndex(TSlider::ixPosTop) * row.scale};
     if (const auto* edit = qobject_cast<TNumEdit*>(control))
         return {edit->ValueMin(), edit->ValueMax()};
     if (const auto* list = qobject_cast<QComboBox*>(control))
@@ -47,7 +48,8 @@ void storeOption(TUser& user, const SettingRow& row, int value)
 
 int storedOption(const TUser& user, const SettingRow& row)
 {
-    return row.kind == SettingRow::Flag ? (user.GetBoolSetting(row.option) ? 1 : 0) : user.GetIntSetting(row.option);
+    return row.kind == SettingRow::Flag ? (user.GetBoolSetting(row.option) ? 1 : 0)
+                                        : user.GetIntSetting(row.option);
 }
 
 TEST_F(MainWindowTest, EverySettingsRowRestoresAndSavesItsControl)

@@ -25,14 +25,12 @@
 namespace quillon::test {
 
 // A component of the window, found by its object name as the pages find it.
-template <class T>
-T* part(TfmVtrMain& window, const char* name)
+template <class T> T* part(TfmVtrMain& window, const char* name)
 {
     T* found = window.findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
-
 
 class MainWindowTest : public ::testing::Test {
 protected:
