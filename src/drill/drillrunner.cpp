@@ -97,15 +97,22 @@ void TDrillRunner::afterInRun(int ms, std::function<void()> step)
 
 bool TDrillRunner::StartDrill()
 {
+    // A start that arrives while one is under way (a second F2) is ignored.
     if (m_starting)
         return false;
-    m_starting = true;
+    struct StartingGuard {
+        bool& flag;
+        explicit StartingGuard(bool& f) : flag(f) { flag = true; }
+        ~StartingGuard() { flag = false; }
+    } guard(m_starting);
     TVtrDrill& d = m_drill;
+    // Paced drills and special exercises run on the metronome, not here.
+    if (d.DrillType != dtPosToNote && d.DrillType != dtNoteToPos)
+        return false;
     const int places = (d.ToFret - d.FromFret + 1) * (d.ToString - d.FromString + 1);
     // A major key holds only seven of the twelve notes.
     if (d.RestrictToKey && places < 12) {
         m_host.ShowMessage(AreaTooSmallText);
-        m_starting = false;
         return false;
     }
     d.Seed(SeedSource ? SeedSource() : 0);
@@ -127,16 +134,14 @@ bool TDrillRunner::StartDrill()
             d.PageText.clear();
         }
         m_host.ShowPage("_ready.htm");
-        if (d.DrillType == dtPosToNote || d.DrillType == dtNoteToPos)
-            afterInRun(ReadyPauseMs, [this] {
-                if (!m_drill.Running)
-                    return;
-                NextQuestion(true);
-                if (m_drill.DrillType == dtPosToNote)
-                    m_host.ShowKeyboardPanel();
-            });
+        afterInRun(ReadyPauseMs, [this] {
+            if (!m_drill.Running)
+                return;
+            NextQuestion(true);
+            if (m_drill.DrillType == dtPosToNote)
+                m_host.ShowKeyboardPanel();
+        });
     }
-    m_starting = false;
     return true;
 }
 

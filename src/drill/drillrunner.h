@@ -42,7 +42,8 @@ public:
     TDrillRunner(const TDrillRunner&) = delete;
     TDrillRunner& operator=(const TDrillRunner&) = delete;
 
-    // Starts the drill set up in the drill object; false when it did not start.
+    // Starts the question-and-answer drill set up in the drill object (position
+    // to note or note to position); false when it did not start.
     bool StartDrill();
     void StopDrill();
     // Asks a new question, or the current one again.

@@ -524,6 +524,53 @@ TEST_F(DrillRunnerTest, PositionToNoteMarksThePlaceAndJudgesThePitchClass)
     EXPECT_FALSE(runner.PageCommand("^Other"));
 }
 
+TEST_F(DrillRunnerTest, FretboardClicksAnswerOnlyInsideTheAreaOfANoteToPositionQuestion)
+{
+    // With no drill running a click only sounds its note.
+    runner.FretboardClick(5, 2, 47);
+    EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{47, 0}}));
+
+    startOnTwoStrings(dtNoteToPos);
+    const uint32_t before = mapWord();
+    runner.FretboardClick(4, 2, guitar.NoteAt(4, 2)); // outside the area
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(mapWord(), before);
+    EXPECT_EQ(host.beeps, 0);
+    runner.FretboardClick(drill.QStringNumber, drill.QFret, drill.QNote);
+    EXPECT_EQ(drill.State, TVtrDrill::stNextPending);
+    EXPECT_NE(mapWord(), before);
+}
+
+TEST_F(DrillRunnerTest, KeyCommandsReachOnlyAWaitingPositionToNoteQuestion)
+{
+    struct Case {
+        TDrillType type;
+        const char* command;
+        bool taken;
+        const char* result;
+    };
+    // Pitch class of the question: G, 7.
+    const Case cases[] = {
+        {dtPosToNote, "^Key.7", true, "YES"}, {dtPosToNote, "^Key.19", true, "-"},
+        {dtPosToNote, "^Key.11", true, "NO"}, {dtPosToNote, "^Key.x", true, "-"},
+        {dtPosToNote, "^Keys", false, "-"},   {dtNoteToPos, "^Key.7", false, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        FakeHost caseHost;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
+        caseDrill.DrillType = c.type;
+        caseDrill.FromString = caseDrill.ToString = QString;
+        caseDrill.FromFret = caseDrill.ToFret = QFret;
+        caseRunner.StartDrill();
+        caseHost.step(TDrillRunner::ReadyPauseMs);
+        caseHost.result = "-";
+        EXPECT_EQ(caseRunner.PageCommand(c.command), c.taken);
+        EXPECT_EQ(caseHost.result, c.result);
+    }
+}
+
 TEST_F(DrillRunnerTest, HiddenQuestionIsHeardNotMarked)
 {
     drill.HideQuestion = true;
@@ -541,6 +588,16 @@ TEST_F(DrillRunnerTest, DoubleCoursesSoundTheSecondStringLater)
     ASSERT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}}));
     host.step(drill.CourseDelayMs);
     EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}, {drill.QNote, 6}}));
+}
+
+TEST_F(DrillRunnerTest, OnlyQuestionAndAnswerDrillsStartHere)
+{
+    for (TDrillType type : {dtSpecial, dtPosToNotePacing, dtNoteToPosPacing}) {
+        drill.DrillType = type;
+        EXPECT_FALSE(runner.StartDrill()) << type;
+        EXPECT_FALSE(drill.Running);
+        EXPECT_TRUE(host.pages.empty());
+    }
 }
 
 TEST_F(DrillRunnerTest, MajorKeyNeedsAnAreaOfTwelvePlaces)
