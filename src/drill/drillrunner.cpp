@@ -1,0 +1,386 @@
+#include "drill/drillrunner.h"
+
+#include "base/textutil.h"
+#include "drill/drill.h"
+#include "drill/drillhost.h"
+#include "instrument/guitarmodel.h"
+#include "instrument/markcodes.h"
+#include "users/user.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr int InstrumentChannel = 0;
+constexpr int ChordChannel = 1;
+constexpr int SecondCourseChannel = 6;
+
+// Flags of the user settings: custom answer keys, and their case mattering.
+constexpr int CustomKeysFlag = 18;
+constexpr int CaseSensitiveKeysFlag = 19;
+
+// The note-to-position page: the spacer beside the name is the area's centre
+// minus this, and leaves this much of the page free on the right.
+constexpr int SpacerLead = 35;
+constexpr int SpacerRoom = 75;
+
+constexpr const char* KeyCommand = "^Key.";
+
+int pitchClass(int note)
+{
+    return ((note % 12) + 12) % 12;
+}
+
+// "C", "D<sup>b</sup>", "C<sup>#</sup>", with the octave as a subscript
+// (middle C, 60, is C<sub>3</sub>).
+std::string noteLabel(int note, bool flats)
+{
+    static const char* const naturals[12] = {"C", "", "D", "", "E", "F", "", "G", "", "A", "", "B"};
+    const int pc = pitchClass(note);
+    std::string label;
+    if (*naturals[pc])
+        label = naturals[pc];
+    else if (flats)
+        label = std::string(naturals[(pc + 1) % 12]) + "<sup>b</sup>";
+    else
+        label = std::string(naturals[(pc + 11) % 12]) + "<sup>#</sup>";
+    return label + "<sub>" + std::to_string(note / 12 - 2) + "</sub>";
+}
+
+size_t findNoCase(const std::string& text, const std::string& what, size_t from = 0)
+{
+    return UpperCase(text).find(UpperCase(what), from);
+}
+
+// Replaces the element from `open` to its `close` (both included).
+void replaceElement(std::string& text, const std::string& open, const std::string& close,
+                    const std::string& with)
+{
+    const size_t start = findNoCase(text, open);
+    if (start == std::string::npos)
+        return;
+    const size_t end = findNoCase(text, close, start);
+    if (end == std::string::npos)
+        return;
+    text.replace(start, end + close.size() - start, with);
+}
+
+} // namespace
+
+TDrillRunner::TDrillRunner(TVtrDrill& drill, DrillHost& host, const GuitarModel& instrument, TUser& user)
+    : m_drill(drill), m_host(host), m_instrument(instrument), m_user(user),
+      m_self(std::make_shared<TDrillRunner*>(this))
+{
+    SeedSource = [this] { return static_cast<uint32_t>(m_host.Now()); };
+    m_drill.OnAskNewQuestion = [this] { NextQuestion(true); };
+}
+
+TDrillRunner::~TDrillRunner()
+{
+    m_drill.OnAskNewQuestion = nullptr;
+}
+
+void TDrillRunner::afterInRun(int ms, std::function<void()> step)
+{
+    std::weak_ptr<TDrillRunner*> self = m_self;
+    const uint32_t run = m_run;
+    m_host.After(ms, [self, run, step = std::move(step)] {
+        const auto alive = self.lock();
+        if (alive && (*alive)->m_run == run)
+            step();
+    });
+}
+
+bool TDrillRunner::StartDrill()
+{
+    // A start that arrives while one is under way (a second F2) is ignored.
+    if (m_starting)
+        return false;
+    struct StartingGuard {
+        bool& flag;
+        explicit StartingGuard(bool& f) : flag(f) { flag = true; }
+        ~StartingGuard() { flag = false; }
+    } guard(m_starting);
+    TVtrDrill& d = m_drill;
+    // Paced drills and special exercises run on the metronome, not here.
+    if (d.DrillType != dtPosToNote && d.DrillType != dtNoteToPos)
+        return false;
+    const int places = (d.ToFret - d.FromFret + 1) * (d.ToString - d.FromString + 1);
+    // A major key holds only seven of the twelve notes.
+    if (d.RestrictToKey && places < 12) {
+        m_host.ShowMessage(AreaTooSmallText);
+        return false;
+    }
+    d.Seed(SeedSource ? SeedSource() : 0);
+    if (!d.Running) {
+        ++m_run;
+        m_host.ShowPage(std::string());
+        m_host.Silence();
+        m_host.ShowRunning(true);
+
+        m_host.ClearMarks();
+        d.BeatCount = 0;
+        d.StepCount = 0;
+        d.QNote = -1;
+        d.CourseDelayMs = m_user.DoubleCourseDelay();
+        if (d.State == TVtrDrill::stIdle) {
+            d.State = TVtrDrill::stStarted;
+            m_host.ShowArea(d.FromString, d.ToString, d.FromFret, d.ToFret, d.ShowArea);
+            d.Running = true;
+            d.PageText.clear();
+        }
+        m_host.ShowPage("_ready.htm");
+        afterInRun(ReadyPauseMs, [this] {
+            if (!m_drill.Running)
+                return;
+            NextQuestion(true);
+            if (m_drill.DrillType == dtPosToNote)
+                m_host.ShowKeyboardPanel();
+        });
+    }
+    return true;
+}
+
+void TDrillRunner::StopDrill()
+{
+    ++m_run; // a pending pause finds nothing to do
+    try {
+        m_host.Silence();
+        m_drill.State = TVtrDrill::stIdle;
+        m_drill.Running = false;
+        m_drill.PageText.clear();
+        m_host.ShowPage(std::string());
+        m_host.ClearStaff();
+        m_host.HideArea();
+        m_host.ClearMarks();
+    } catch (const std::exception&) {
+        m_host.ShowMessage("Error on stop");
+    }
+    m_host.ShowRunning(false);
+}
+
+void TDrillRunner::NextQuestion(bool newQuestion)
+{
+    int step = 0;
+    try {
+        step = 1;
+        m_host.Silence();
+        m_drill.State = TVtrDrill::stAwaitingAnswer;
+        if (newQuestion) {
+            step = 2;
+            m_host.ClearMarks();
+            m_host.ClearStaff();
+            step = 3;
+            m_drill.ChooseQuestion();
+        }
+        if (m_drill.State == TVtrDrill::stAwaitingAnswer) {
+            step = 4;
+            ShowQuestion(newQuestion);
+            m_drill.QuestionTick = static_cast<uint32_t>(m_host.Now());
+        }
+    } catch (const std::exception&) {
+        m_host.ShowMessage("Drill.Test ERROR #" + std::to_string(step));
+    }
+}
+
+void TDrillRunner::ShowQuestion(bool mark)
+{
+    TVtrDrill& d = m_drill;
+    if (!d.IsNoteToPos()) {
+        if (d.DrillType == dtPosToNote && !d.Pacing) {
+            m_host.SetResult(std::string(), ResultPanelColour);
+            m_host.ShowKeyboardPanel();
+            showDrillPage(keyboardPage());
+        }
+        const bool hidden = d.IsHiddenQuestion();
+        if (mark && !hidden)
+            m_host.SetMark(d.QStringNumber, d.QFret, mkQuestion);
+        if (m_host.PlayQuestionNote() || hidden)
+            soundNote(d.QNote);
+        return;
+    }
+    if (mark)
+        m_host.AddStaffNote(d.QNote + m_user.StaffOctaveOffset(), d.QFlat);
+    showDrillPage(noteToPosPage());
+    if (m_host.PlayQuestionNote())
+        soundNote(d.QNote);
+}
+
+std::string TDrillRunner::keyboardPage() const
+{
+    const bool caseSensitive =
+        m_user.GetBoolSetting(CustomKeysFlag) && m_user.GetBoolSetting(CaseSensitiveKeysFlag);
+    return std::string("<center><img src=blank.bmp transp width=2 height=150><br>") +
+           "<img src=kbdshortcuts.bmp<!--#calc inc --> transp>" +
+           (caseSensitive ? "<br><font size=1 color=gray>(CASE SENSITIVE)</FONT>" : "") +
+           "<P><font color=silver size=-1>To answer, click on the piano " +
+           "or use the above keyboard shortcuts." +
+           "<p>To change the keyboard shortcuts, <a href=\"^CustomizeKeys\"><font color=silver><b>click "
+           "here</b></font></a>";
+}
+
+std::string TDrillRunner::noteToPosPage() const
+{
+    const TVtrDrill& d = m_drill;
+    const int room = std::max(0, m_host.PageWidth() - SpacerRoom);
+    const int spacer = std::clamp(m_host.AreaCentreX() - SpacerLead, 0, room);
+    std::string name = noteLabel(d.QNote, d.QFlat);
+    // The octave digit is written large enough to read at a glance.
+    const size_t sub = findNoCase(name, "<SUB>");
+    const size_t subEnd = findNoCase(name, "</SUB>");
+    if (sub != std::string::npos && subEnd != std::string::npos && subEnd > sub) {
+        name.insert(subEnd, "</b></font>");
+        name.insert(sub + 5, "<font size=5><b>");
+    }
+    // A white name is invisible on the white page: only the staff shows the note.
+    const std::string colour = m_host.StaffAndNote() ? "" : "color=white";
+    std::string page = "<table><tr><td><img src=blank.bmp width=" + std::to_string(spacer) +
+                       " height=92></td><td>" + "<font " + colour + " size=7><oe><err><ok>" + name +
+                       "</ok></err></oe></font>" + "<br><slow></td></tr></table>" + "<center>" + "<p>";
+    if (d.Pacing)
+        page += std::string("<font color=silver>") + "pacing drill in progress" + "<br>" +
+                "<br>follow the notes called out" + "<br>locate them on the fretboard" +
+                "<br>play your instrument in sync with the program" + "</center>" + "</font>";
+    else
+        page += std::string("Click the answer on the fretboard") + "</font>";
+    return page;
+}
+
+void TDrillRunner::showDrillPage(const std::string& text)
+{
+    m_drill.PageText = text;
+    ++m_drill.PageSerial;
+    m_host.ShowDrillPage("%" + std::to_string(m_drill.PageSerial), m_drill.PageText);
+}
+
+void TDrillRunner::soundNote(int note)
+{
+    m_host.PlayNote(note, InstrumentChannel, NoteLengthMs);
+    // A double course sounds its second string a moment later.
+    if (m_instrument.DoubleCourses())
+        afterInRun(m_drill.CourseDelayMs,
+                   [this, note] { m_host.PlayNote(note, SecondCourseChannel, NoteLengthMs); });
+}
+
+void TDrillRunner::markAnswerNote(int string, int fret)
+{
+    if (m_drill.FbdPlayChord) {
+        m_drill.ChordSpec = m_drill.AnswerChord();
+        m_host.PlayChord(m_drill.ChordSpec, ChordChannel, NoteLengthMs);
+    }
+    if (m_drill.FbdPlayNote)
+        soundNote(m_drill.QNote);
+    m_host.SetMark(string, fret, NoteDotMark(pitchClass(m_drill.QNote), !m_drill.QFlat));
+}
+
+bool TDrillRunner::Answer(int fret, int string, int flags, int note)
+{
+    TVtrDrill& d = m_drill;
+    if (!d.Running || d.State != TVtrDrill::stAwaitingAnswer)
+        return false;
+    d.ResponseMs = static_cast<uint32_t>(m_host.Now()) - d.QuestionTick;
+    const bool slow = d.Timed && static_cast<uint32_t>(d.AnswerTime()) < d.ResponseMs;
+    bool right = false;
+    if (!d.IsNoteToPos()) {
+        right = pitchClass(note) == pitchClass(d.QNote);
+        if (right || d.Pacing) {
+            markAnswerNote(d.QStringNumber, d.QFret);
+            if (!d.Pacing) {
+                m_host.AddStaffNote(d.QNote + m_user.StaffOctaveOffset(), d.QFlat);
+                if (slow)
+                    m_host.SetResult("SLOW", ResultSlowColour);
+                else
+                    m_host.SetResult("YES", ResultRightColour);
+            }
+        } else {
+            m_host.SetResult("NO", ResultWrongColour);
+            m_host.Beep();
+        }
+    } else {
+        if (d.DrillType == dtNoteToPos)
+            m_host.SetClickedPlace(string, fret);
+        const bool wrongOctave =
+            d.DrillType == dtNoteToPos && note != d.QNote && pitchClass(note) == pitchClass(d.QNote);
+        right = (flags & afNotCounted) == 0 && note == d.QNote && d.InArea(string, fret);
+        if (right || d.Pacing) {
+            markAnswerNote(string, fret);
+            if (!d.Pacing) {
+                std::string& page = d.PageText;
+                if (slow) {
+                    replaceElement(page, "<oe>", "</oe>", "<font color=blue size=4>SLOW</font>");
+                } else {
+                    const size_t ok = findNoCase(page, "<ok>");
+                    const size_t okEnd = findNoCase(page, "</ok>");
+                    if (ok != std::string::npos && okEnd != std::string::npos) {
+                        page.insert(okEnd, "</font>");
+                        page.insert(ok, "<font color=blue>");
+                    }
+                }
+                showDrillPage(page);
+            }
+        } else {
+            m_host.SetMark(string, fret, mkWrongAnswer);
+            std::string& page = d.PageText;
+            if (wrongOctave) {
+                replaceElement(page, "<oe>", "</oe>",
+                               " <p> <font size=4 color=red><b>WRONG OCTAVE</b></font>");
+            } else {
+                // Only the first wrong answer turns the name red: the tag is
+                // spoilt so that it is not found again.
+                const size_t err = findNoCase(page, "<err>");
+                if (err != std::string::npos) {
+                    page[err + 2] = 'x';
+                    const size_t errEnd = findNoCase(page, "</err>", err);
+                    if (errEnd != std::string::npos)
+                        page.insert(errEnd, "</font>");
+                    page.insert(err, "<font color=red>");
+                }
+            }
+            showDrillPage(page);
+            m_host.Beep();
+        }
+    }
+
+    // Answers that took 15 s or more are not recorded: the user was away.
+    if (!d.Pacing && d.ResponseMs < RecordLimitMs)
+        m_user.RecordAnswer(right, slow, TUser::FamilyOf(m_instrument), d.QFlat, d.QStringNumber, d.QFret);
+    if (right)
+        d.State = TVtrDrill::stRight;
+    if (!d.Pacing) {
+        d.State = TVtrDrill::stNextPending;
+        // A wrong answer asks the same question again; a right one moves on.
+        afterInRun(AnswerPauseMs, [this, right] {
+            if (m_drill.State == TVtrDrill::stNextPending)
+                NextQuestion(right);
+        });
+    }
+    return true;
+}
+
+void TDrillRunner::FretboardClick(int string, int fret, int note)
+{
+    TVtrDrill& d = m_drill;
+    if (!d.Running) {
+        soundNote(note);
+        return;
+    }
+    if (d.DrillType == dtNoteToPos && d.State == TVtrDrill::stAwaitingAnswer && d.InArea(string, fret))
+        Answer(fret, string, 0, note);
+}
+
+bool TDrillRunner::PageCommand(const std::string& text)
+{
+    const TVtrDrill& d = m_drill;
+    if (!StartsWith(text, KeyCommand) || !d.Running || d.State != TVtrDrill::stAwaitingAnswer ||
+        d.DrillType != dtPosToNote || d.Pacing)
+        return false;
+    const std::string digits = text.substr(std::char_traits<char>::length(KeyCommand), 2);
+    const std::optional<int> pc = ParseInt(digits);
+    if (pc && *pc >= 0 && *pc < 12)
+        Answer(0, 0, 0, *pc);
+    return true;
+}

@@ -1,0 +1,629 @@
+#include "drill/drillrunner.h"
+
+#include "drill/drill.h"
+#include "drill/drillhost.h"
+#include "instrument/guitarmodel.h"
+#include "instrument/markcodes.h"
+#include "users/user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A host that writes down every call and keeps the delayed steps until the
+// test moves its clock.
+class FakeHost : public DrillHost {
+public:
+    struct Mark {
+        int string;
+        int fret;
+        int code;
+        bool operator==(const Mark&) const = default;
+    };
+    struct Note {
+        int note;
+        int channel;
+        bool operator==(const Note&) const = default;
+    };
+
+    void SetMark(int string, int fret, int code) override { marks.push_back({string, fret, code}); }
+    void ClearMarks() override
+    {
+        marks.clear();
+        ++markClears;
+    }
+    void SetClickedPlace(int string, int fret) override { clicked = {string, fret, 0}; }
+    void ShowArea(int, int, int, int, bool visible) override { areaShown = visible; }
+    void HideArea() override { areaShown = false; }
+    int AreaCentreX() const override { return areaCentreX; }
+
+    void ClearStaff() override { staff.clear(); }
+    void AddStaffNote(int note, bool flat) override { staff.push_back({note, flat ? 1 : 0}); }
+
+    void ShowPage(const std::string& name) override { pages.push_back(name); }
+    void ShowDrillPage(const std::string& name, const std::string& text) override
+    {
+        pages.push_back(name);
+        pageText = text;
+    }
+    int PageWidth() const override { return pageWidth; }
+    void ShowKeyboardPanel() override { ++keyboardShown; }
+    void SetResult(const std::string& text, uint32_t colour) override
+    {
+        result = text;
+        resultColour = colour;
+    }
+    void ShowRunning(bool running) override { stopShown = running; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+    bool PlayQuestionNote() const override { return playQuestionNote; }
+    bool StaffAndNote() const override { return staffAndNote; }
+
+    void PlayNote(int note, int channel, int) override { notes.push_back({note, channel}); }
+    void PlayChord(const std::string& chordText, int, int) override { chords.push_back(chordText); }
+    void Silence() override { ++silences; }
+    void Beep() override { ++beeps; }
+
+    std::int64_t Now() const override { return now; }
+    void After(int ms, std::function<void()> step) override
+    {
+        waiting.push_back({now + ms, std::move(step)});
+    }
+
+    // Moves the clock by `ms`, running every step that falls due on the way.
+    void step(std::int64_t ms)
+    {
+        const std::int64_t until = now + ms;
+        for (;;) {
+            auto next = std::min_element(waiting.begin(), waiting.end(),
+                                         [](const auto& a, const auto& b) { return a.due < b.due; });
+            if (next == waiting.end() || next->due > until)
+                break;
+            now = next->due;
+            auto run = std::move(next->run);
+            waiting.erase(next);
+            run();
+        }
+        now = until;
+    }
+
+    std::vector<Mark> marks;
+    int markClears = 0;
+    Mark clicked{0, 0, 0};
+    bool areaShown = false;
+    int areaCentreX = 300;
+    std::vector<Note> staff; // note and spelling (1 flat)
+    std::vector<std::string> pages;
+    std::string pageText;
+    int pageWidth = 600;
+    int keyboardShown = 0;
+    std::string result = "-";
+    uint32_t resultColour = 0;
+    bool stopShown = false;
+    std::vector<std::string> messages;
+    bool playQuestionNote = false;
+    bool staffAndNote = true;
+    std::vector<Note> notes;
+    std::vector<std::string> chords;
+    int silences = 0;
+    int beeps = 0;
+    std::int64_t now = 100000;
+    struct Pending {
+        std::int64_t due;
+        std::function<void()> run;
+    };
+    std::vector<Pending> waiting;
+};
+
+int count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class DrillRunnerTest : public testing::Test {
+protected:
+    // Guitar string 6, fret 3: G2, note 43, inside the progress map.
+    static constexpr int QString = 6;
+    static constexpr int QFret = 3;
+
+    void SetUp() override
+    {
+        runner.SeedSource = [] { return 7u; };
+    }
+
+    // Starts a drill on one place and waits out the ready page.
+    void startOnOnePlace(TDrillType type, int string = QString, int fret = QFret)
+    {
+        drill.DrillType = type;
+        drill.FromString = drill.ToString = string;
+        drill.FromFret = drill.ToFret = fret;
+        ASSERT_TRUE(runner.StartDrill());
+        host.step(TDrillRunner::ReadyPauseMs);
+        ASSERT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    }
+
+    // Starts a drill on strings 5 and 6, frets 0..3, and waits out the ready page.
+    void startOnTwoStrings(TDrillType type)
+    {
+        drill.DrillType = type;
+        drill.FromString = 5;
+        drill.ToString = 6;
+        drill.FromFret = 0;
+        drill.ToFret = 3;
+        ASSERT_TRUE(runner.StartDrill());
+        host.step(TDrillRunner::ReadyPauseMs);
+        ASSERT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    }
+
+    // A place of the area whose note has another pitch class than the question's.
+    FakeHost::Mark wrongPlace() const
+    {
+        for (int string = drill.FromString; string <= drill.ToString; ++string)
+            for (int fret = drill.FromFret; fret <= drill.ToFret; ++fret)
+                if (guitar.NoteAt(string, fret) % 12 != drill.QNote % 12)
+                    return {string, fret, guitar.NoteAt(string, fret)};
+        ADD_FAILURE() << "no wrong place";
+        return {};
+    }
+
+    uint32_t mapWord() const
+    {
+        return user.MapWord(MapFamily::Guitar, drill.QStringNumber, drill.QFret, drill.QFlat ? 1 : 0);
+    }
+
+    GuitarModel guitar;
+    TUser user;
+    TVtrDrill drill{guitar};
+    FakeHost host;
+    TDrillRunner runner{drill, host, guitar, user};
+};
+
+TEST_F(DrillRunnerTest, StartShowsTheReadyPageThenAsksAfterThePause)
+{
+    drill.DrillType = dtNoteToPos;
+    drill.FromString = drill.ToString = QString;
+    drill.FromFret = drill.ToFret = QFret;
+    ASSERT_TRUE(runner.StartDrill());
+    EXPECT_TRUE(drill.Running);
+    EXPECT_EQ(drill.State, TVtrDrill::stStarted);
+    EXPECT_TRUE(host.stopShown);
+    EXPECT_EQ(host.pages.back(), "_ready.htm");
+
+    host.step(TDrillRunner::ReadyPauseMs - 1);
+    EXPECT_EQ(drill.State, TVtrDrill::stStarted);
+    host.step(1);
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(drill.QNote, guitar.NoteAt(QString, QFret));
+    EXPECT_EQ(drill.QuestionTick, static_cast<uint32_t>(host.now));
+    // The staff writes the note an octave up.
+    ASSERT_EQ(host.staff.size(), 1u);
+    EXPECT_EQ(host.staff[0].note, drill.QNote + user.StaffOctaveOffset());
+    EXPECT_EQ(host.pages.back(), "%" + std::to_string(drill.PageSerial));
+    EXPECT_EQ(host.pageText, drill.PageText);
+}
+
+TEST_F(DrillRunnerTest, NoteToPositionPageNamesTheNoteWithItsOctave)
+{
+    struct Case {
+        bool staffAndNote;
+        int centreX;
+        std::string colour;
+        std::string width;
+    };
+    const Case cases[] = {
+        {true, 300, "<font  size=7>", "width=265 "},
+        {false, 300, "<font color=white size=7>", "width=265 "},
+        {true, 20, "<font  size=7>", "width=0 "},    // never below 0
+        {true, 900, "<font  size=7>", "width=525 "}, // page width 600 - 75
+    };
+    for (const Case& c : cases) {
+        FakeHost caseHost;
+        caseHost.staffAndNote = c.staffAndNote;
+        caseHost.areaCentreX = c.centreX;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
+        caseDrill.DrillType = dtNoteToPos;
+        caseDrill.FromString = caseDrill.ToString = QString;
+        caseDrill.FromFret = caseDrill.ToFret = QFret;
+        caseRunner.StartDrill();
+        caseHost.step(TDrillRunner::ReadyPauseMs);
+        EXPECT_EQ(caseDrill.PageText,
+                  "<table><tr><td><img src=blank.bmp " + c.width + "height=92></td><td>" + c.colour +
+                      "<oe><err><ok>G<sub><font size=5><b>1</b></font></sub></ok></err></oe></font>"
+                      "<br><slow></td></tr></table><center><p>Click the answer on the fretboard</font>");
+    }
+}
+
+// One answer to the note-to-position question G2 on string 6, fret 3.
+TEST_F(DrillRunnerTest, NoteToPositionVerdicts)
+{
+    struct Case {
+        const char* what;
+        int string, fret, flags;
+        bool right;
+        int mark; // at the answered place
+        const char* pageHas;
+        int beeps;
+    };
+    const int g2 = 43;
+    ASSERT_EQ(guitar.NoteAt(QString, QFret), g2);
+    ASSERT_EQ(guitar.NoteAt(3, 0), g2 + 12);
+    ASSERT_EQ(guitar.NoteAt(5, 0), 45);
+    const Case cases[] = {
+        {"right", QString, QFret, 0, true, NoteDotMark(7, true),
+         "<font color=blue><ok>G<sub><font size=5><b>1</b></font></sub></font></ok>", 0},
+        {"wrong", 5, 0, 0, false, mkWrongAnswer,
+         "<font color=red><exr><ok>G<sub><font size=5><b>1</b></font></sub></ok></font></err>", 1},
+        {"wrong octave", 3, 0, 0, false, mkWrongAnswer,
+         "<font  size=7> <p> <font size=4 color=red><b>WRONG OCTAVE</b></font></font>", 1},
+        {"click that does not count", QString, QFret, TDrillRunner::afNotCounted, false, mkWrongAnswer,
+         "<font color=red><exr>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeHost caseHost;
+        TUser caseUser;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, caseUser};
+        caseDrill.DrillType = dtNoteToPos;
+        caseDrill.FromString = caseDrill.ToString = QString;
+        caseDrill.FromFret = caseDrill.ToFret = QFret;
+        caseRunner.StartDrill();
+        caseHost.step(TDrillRunner::ReadyPauseMs + 1000);
+
+        ASSERT_TRUE(caseRunner.Answer(c.fret, c.string, c.flags, guitar.NoteAt(c.string, c.fret)));
+        EXPECT_EQ(caseHost.clicked, (FakeHost::Mark{c.string, c.fret, 0}));
+        EXPECT_EQ(caseHost.marks.back(), (FakeHost::Mark{c.string, c.fret, c.mark}));
+        EXPECT_NE(caseDrill.PageText.find(c.pageHas), std::string::npos) << caseDrill.PageText;
+        EXPECT_EQ(caseHost.pageText, caseDrill.PageText);
+        EXPECT_EQ(caseHost.beeps, c.beeps);
+        EXPECT_EQ(caseDrill.State, TVtrDrill::stNextPending);
+        const uint32_t word = caseUser.MapWord(MapFamily::Guitar, QString, QFret, 0);
+        EXPECT_NE(word, 0u) << "recorded";
+        EXPECT_EQ(word & 1u, c.right ? 0u : 1u);
+    }
+}
+
+TEST_F(DrillRunnerTest, RightAnswerSoundsTheChordAndTheNote)
+{
+    drill.FbdPlayChord = true;
+    drill.FbdPlayNote = true;
+    startOnOnePlace(dtNoteToPos);
+    host.notes.clear();
+    runner.FretboardClick(QString, QFret, drill.QNote);
+    ASSERT_EQ(host.chords.size(), 1u);
+    EXPECT_EQ(host.chords[0], drill.AnswerChord());
+    EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}}));
+}
+
+TEST_F(DrillRunnerTest, SlowOnlyWhenTimedAndOverTheAnswerTime)
+{
+    struct Case {
+        bool timed;
+        int answerTimeMs;
+        int delayMs;
+        bool slow;
+    };
+    const Case cases[] = {
+        {false, 1000, 14999, false}, {false, 3000, 3001, false}, {true, 2000, 2000, false},
+        {true, 2000, 2001, true},    {true, 100, 3001, true}, // read as 3000
+        {true, 100, 3000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.timed << " " << c.answerTimeMs << " " << c.delayMs);
+        for (TDrillType type : {dtNoteToPos, dtPosToNote}) {
+            FakeHost caseHost;
+            TUser caseUser;
+            TVtrDrill caseDrill{guitar};
+            TDrillRunner caseRunner{caseDrill, caseHost, guitar, caseUser};
+            caseDrill.DrillType = type;
+            caseDrill.Timed = c.timed;
+            caseDrill.AnswerTimeMs = c.answerTimeMs;
+            caseDrill.FromString = caseDrill.ToString = QString;
+            caseDrill.FromFret = caseDrill.ToFret = QFret;
+            caseRunner.StartDrill();
+            caseHost.step(TDrillRunner::ReadyPauseMs);
+            caseHost.step(c.delayMs);
+            if (type == dtNoteToPos) {
+                caseRunner.FretboardClick(QString, QFret, caseDrill.QNote);
+                EXPECT_EQ(caseDrill.PageText.find("<font color=blue size=4>SLOW</font>") != std::string::npos,
+                          c.slow);
+                EXPECT_EQ(caseDrill.PageText.find("<oe>") == std::string::npos, c.slow);
+            } else {
+                ASSERT_TRUE(caseRunner.PageCommand("^Key." + std::to_string(caseDrill.QNote % 12)));
+                EXPECT_EQ(caseHost.result, c.slow ? "SLOW" : "YES");
+                EXPECT_EQ(caseHost.resultColour,
+                          c.slow ? TDrillRunner::ResultSlowColour : TDrillRunner::ResultRightColour);
+            }
+            // A slow answer counts against the place.
+            EXPECT_EQ(caseUser.MapWord(MapFamily::Guitar, QString, QFret, 0) & 1u, c.slow ? 1u : 0u);
+        }
+    }
+}
+
+TEST_F(DrillRunnerTest, AnswersOfFifteenSecondsOrMoreAreNotRecorded)
+{
+    struct Case {
+        int delayMs;
+        bool recorded;
+    };
+    for (const Case c : {Case{14999, true}, Case{15000, false}, Case{60000, false}}) {
+        SCOPED_TRACE(c.delayMs);
+        FakeHost caseHost;
+        TUser caseUser;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, caseUser};
+        caseDrill.DrillType = dtNoteToPos;
+        caseDrill.FromString = caseDrill.ToString = QString;
+        caseDrill.FromFret = caseDrill.ToFret = QFret;
+        caseRunner.StartDrill();
+        caseHost.step(TDrillRunner::ReadyPauseMs);
+        const std::vector<uint32_t> before = caseUser.MapWords(MapFamily::Guitar);
+        caseHost.step(c.delayMs);
+        ASSERT_TRUE(caseRunner.Answer(QFret, QString, 0, caseDrill.QNote));
+        EXPECT_EQ(caseDrill.ResponseMs, static_cast<uint32_t>(c.delayMs));
+        EXPECT_EQ(caseUser.MapWords(MapFamily::Guitar) != before, c.recorded);
+    }
+}
+
+TEST_F(DrillRunnerTest, WrongAnswerAsksTheSameQuestionAgainAfterThePause)
+{
+    drill.DrillType = dtNoteToPos;
+    drill.FromString = 1;
+    drill.ToString = 6;
+    drill.FromFret = 0;
+    drill.ToFret = 3;
+    ASSERT_TRUE(runner.StartDrill());
+    host.step(TDrillRunner::ReadyPauseMs);
+    const int string = drill.QStringNumber, fret = drill.QFret, note = drill.QNote;
+    const int clears = host.markClears;
+    const int serial = drill.PageSerial;
+
+    const FakeHost::Mark wrong = wrongPlace();
+    runner.FretboardClick(wrong.string, wrong.fret, wrong.code);
+    EXPECT_EQ(drill.State, TVtrDrill::stNextPending);
+    host.step(TDrillRunner::AnswerPauseMs - 1);
+    EXPECT_EQ(drill.State, TVtrDrill::stNextPending);
+    host.step(1);
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(drill.QStringNumber, string);
+    EXPECT_EQ(drill.QFret, fret);
+    EXPECT_EQ(drill.QNote, note);
+    // The wrong cross stays; the page is written afresh.
+    EXPECT_EQ(host.markClears, clears);
+    EXPECT_EQ(host.marks.back().code, mkWrongAnswer);
+    EXPECT_EQ(drill.PageSerial, serial + 2);
+    EXPECT_NE(drill.PageText.find("<err>"), std::string::npos);
+    EXPECT_EQ(drill.QuestionTick, static_cast<uint32_t>(host.now));
+
+    // A right answer moves on to a new note.
+    runner.FretboardClick(string, fret, note);
+    host.step(TDrillRunner::AnswerPauseMs);
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(host.markClears, clears + 1);
+    EXPECT_NE(drill.QNote % 12, note % 12);
+}
+
+TEST_F(DrillRunnerTest, ClicksDuringThePauseAreNotAnswers)
+{
+    startOnTwoStrings(dtNoteToPos);
+    const FakeHost::Mark wrong = wrongPlace();
+    runner.FretboardClick(wrong.string, wrong.fret, wrong.code);
+    ASSERT_EQ(drill.State, TVtrDrill::stNextPending);
+    const uint32_t once = mapWord();
+    EXPECT_EQ(once & 1u, 1u);
+    const std::string page = drill.PageText;
+    const int beeps = host.beeps;
+
+    runner.FretboardClick(wrong.string, wrong.fret, wrong.code);
+    EXPECT_FALSE(runner.Answer(wrong.fret, wrong.string, 0, wrong.code));
+    EXPECT_EQ(mapWord(), once);
+    EXPECT_EQ(drill.PageText, page);
+    EXPECT_EQ(host.beeps, beeps);
+    EXPECT_EQ(count(drill.PageText, "<font color=red>"), 1);
+}
+
+TEST_F(DrillRunnerTest, OnlyTheFirstWrongAnswerTurnsTheNameRed)
+{
+    startOnOnePlace(dtNoteToPos);
+    std::string page = drill.PageText;
+    // Two wrong answers on the same page: the second finds no tag to colour.
+    ASSERT_TRUE(runner.Answer(0, 5, 0, guitar.NoteAt(5, 0)));
+    drill.State = TVtrDrill::stAwaitingAnswer;
+    ASSERT_TRUE(runner.Answer(0, 4, 0, guitar.NoteAt(4, 0)));
+    EXPECT_EQ(count(drill.PageText, "<font color=red>"), 1);
+    EXPECT_EQ(count(drill.PageText, "</font></err>"), 1);
+    EXPECT_EQ(drill.PageText.find("<err>"), std::string::npos);
+}
+
+TEST_F(DrillRunnerTest, StopDuringThePauseLeavesNothingToRun)
+{
+    startOnTwoStrings(dtNoteToPos);
+    const FakeHost::Mark wrong = wrongPlace();
+    runner.FretboardClick(wrong.string, wrong.fret, wrong.code);
+    ASSERT_EQ(drill.State, TVtrDrill::stNextPending);
+    runner.StopDrill();
+    EXPECT_EQ(drill.State, TVtrDrill::stIdle);
+    EXPECT_FALSE(drill.Running);
+    EXPECT_FALSE(host.stopShown);
+    EXPECT_TRUE(host.marks.empty());
+    EXPECT_TRUE(host.staff.empty());
+    EXPECT_FALSE(host.areaShown);
+    EXPECT_EQ(host.pages.back(), "");
+    const int serial = drill.PageSerial;
+    const int silences = host.silences;
+    host.step(10 * TDrillRunner::AnswerPauseMs);
+    EXPECT_EQ(drill.State, TVtrDrill::stIdle);
+    EXPECT_EQ(drill.PageSerial, serial);
+    EXPECT_EQ(host.silences, silences);
+    EXPECT_TRUE(host.marks.empty());
+}
+
+TEST_F(DrillRunnerTest, StopAndStartAgainDuringThePauseAsksOnlyOnce)
+{
+    startOnTwoStrings(dtNoteToPos);
+    const FakeHost::Mark wrong = wrongPlace();
+    runner.FretboardClick(wrong.string, wrong.fret, wrong.code);
+    ASSERT_EQ(drill.State, TVtrDrill::stNextPending);
+    runner.StopDrill();
+    ASSERT_TRUE(runner.StartDrill());
+    const int serial = drill.PageSerial;
+    host.step(TDrillRunner::AnswerPauseMs); // the old pause falls due: nothing
+    EXPECT_EQ(drill.State, TVtrDrill::stStarted);
+    EXPECT_EQ(drill.PageSerial, serial);
+    host.step(TDrillRunner::ReadyPauseMs);
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(drill.PageSerial, serial + 1);
+}
+
+TEST_F(DrillRunnerTest, StopDuringTheReadyPageAsksNothing)
+{
+    drill.DrillType = dtPosToNote;
+    ASSERT_TRUE(runner.StartDrill());
+    runner.StopDrill();
+    host.step(TDrillRunner::ReadyPauseMs * 2);
+    EXPECT_EQ(drill.State, TVtrDrill::stIdle);
+    EXPECT_EQ(host.keyboardShown, 0);
+    EXPECT_TRUE(host.marks.empty());
+}
+
+TEST_F(DrillRunnerTest, PositionToNoteMarksThePlaceAndJudgesThePitchClass)
+{
+    drill.UseFlat = true;
+    startOnOnePlace(dtPosToNote);
+    EXPECT_EQ(host.marks, (std::vector<FakeHost::Mark>{{QString, QFret, mkQuestion}}));
+    EXPECT_GE(host.keyboardShown, 1);
+    EXPECT_EQ(host.result, "");
+    EXPECT_EQ(drill.PageText.rfind("<center><img src=blank.bmp transp width=2 height=150><br>", 0), 0u);
+    EXPECT_NE(drill.PageText.find("To answer, click on the piano or use the above keyboard shortcuts."),
+              std::string::npos);
+    EXPECT_EQ(drill.PageText.find("CASE SENSITIVE"), std::string::npos);
+    EXPECT_TRUE(host.notes.empty()) << "no question note without \"Play Q note\"";
+
+    // G is 7: a wrong name, then the right one after the pause.
+    EXPECT_TRUE(runner.PageCommand("^Key.8"));
+    EXPECT_EQ(host.result, "NO");
+    EXPECT_EQ(host.resultColour, TDrillRunner::ResultWrongColour);
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_FALSE(runner.PageCommand("^Key.7")) << "no answer is awaited during the pause";
+    host.step(TDrillRunner::AnswerPauseMs);
+    EXPECT_TRUE(runner.PageCommand("^Key.7"));
+    EXPECT_EQ(host.result, "YES");
+    EXPECT_EQ(host.marks.back(), (FakeHost::Mark{QString, QFret, NoteDotMark(7, false)}));
+    EXPECT_EQ(host.staff.back(), (FakeHost::Note{drill.QNote + user.StaffOctaveOffset(), 1}));
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_FALSE(runner.PageCommand("^Other"));
+}
+
+TEST_F(DrillRunnerTest, FretboardClicksAnswerOnlyInsideTheAreaOfANoteToPositionQuestion)
+{
+    // With no drill running a click only sounds its note.
+    runner.FretboardClick(5, 2, 47);
+    EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{47, 0}}));
+
+    startOnTwoStrings(dtNoteToPos);
+    const uint32_t before = mapWord();
+    runner.FretboardClick(4, 2, guitar.NoteAt(4, 2)); // outside the area
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(mapWord(), before);
+    EXPECT_EQ(host.beeps, 0);
+    runner.FretboardClick(drill.QStringNumber, drill.QFret, drill.QNote);
+    EXPECT_EQ(drill.State, TVtrDrill::stNextPending);
+    EXPECT_NE(mapWord(), before);
+}
+
+TEST_F(DrillRunnerTest, KeyCommandsReachOnlyAWaitingPositionToNoteQuestion)
+{
+    struct Case {
+        TDrillType type;
+        const char* command;
+        bool taken;
+        const char* result;
+    };
+    // Pitch class of the question: G, 7.
+    const Case cases[] = {
+        {dtPosToNote, "^Key.7", true, "YES"}, {dtPosToNote, "^Key.19", true, "-"},
+        {dtPosToNote, "^Key.11", true, "NO"}, {dtPosToNote, "^Key.x", true, "-"},
+        {dtPosToNote, "^Keys", false, "-"},   {dtNoteToPos, "^Key.7", false, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        FakeHost caseHost;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
+        caseDrill.DrillType = c.type;
+        caseDrill.FromString = caseDrill.ToString = QString;
+        caseDrill.FromFret = caseDrill.ToFret = QFret;
+        caseRunner.StartDrill();
+        caseHost.step(TDrillRunner::ReadyPauseMs);
+        caseHost.result = "-";
+        EXPECT_EQ(caseRunner.PageCommand(c.command), c.taken);
+        EXPECT_EQ(caseHost.result, c.result);
+    }
+}
+
+TEST_F(DrillRunnerTest, HiddenQuestionIsHeardNotMarked)
+{
+    drill.HideQuestion = true;
+    startOnOnePlace(dtPosToNote);
+    EXPECT_TRUE(host.marks.empty());
+    EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}}));
+}
+
+TEST_F(DrillRunnerTest, DoubleCoursesSoundTheSecondStringLater)
+{
+    guitar.SetMandolin(true);
+    ASSERT_TRUE(guitar.DoubleCourses());
+    host.playQuestionNote = true;
+    startOnOnePlace(dtNoteToPos, 1, 3);
+    ASSERT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}}));
+    host.step(drill.CourseDelayMs);
+    EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}, {drill.QNote, 6}}));
+}
+
+TEST_F(DrillRunnerTest, OnlyQuestionAndAnswerDrillsStartHere)
+{
+    for (TDrillType type : {dtSpecial, dtPosToNotePacing, dtNoteToPosPacing}) {
+        drill.DrillType = type;
+        EXPECT_FALSE(runner.StartDrill()) << type;
+        EXPECT_FALSE(drill.Running);
+        EXPECT_TRUE(host.pages.empty());
+    }
+}
+
+TEST_F(DrillRunnerTest, MajorKeyNeedsAnAreaOfTwelvePlaces)
+{
+    struct Case {
+        bool key;
+        int toFret;
+        bool starts;
+    };
+    for (const Case c : {Case{true, 4, false}, Case{true, 5, true}, Case{false, 0, true}}) {
+        FakeHost caseHost;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
+        caseDrill.DrillType = dtNoteToPos;
+        caseDrill.RestrictToKey = c.key;
+        caseDrill.FromString = 5;
+        caseDrill.ToString = 6;
+        caseDrill.FromFret = 0;
+        caseDrill.ToFret = c.toFret;
+        EXPECT_EQ(caseRunner.StartDrill(), c.starts);
+        EXPECT_EQ(caseDrill.Running, c.starts);
+        EXPECT_EQ(caseHost.messages.empty(), c.starts);
+        if (!c.starts) {
+            EXPECT_EQ(caseHost.messages[0], TDrillRunner::AreaTooSmallText);
+        }
+    }
+}
+
+} // namespace
