@@ -129,9 +129,10 @@ void TPageCommands::fillTable()
 
 void TPageCommands::Idler1Message(QObject* sender, const std::string& text, bool& handled)
 {
+    // A command the drill took is done with as well: it leaves the queue.
+    handled = true;
     if (OfferToDrill && OfferToDrill(sender, text))
         return;
-    handled = true;
     if (StartsWith(text, "&"))
         ApplyControlSettings(text);
     else if (StartsWith(text, "%"))

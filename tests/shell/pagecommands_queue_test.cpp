@@ -12,6 +12,8 @@
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
 #include "shell/windowfixture.h"
+#include "timing/commandqueue.h"
+#include "timing/idlehook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,6 +89,46 @@ TEST_F(MainWindowTest, ControlSettingsSetTheNamedControlsAndReportWhatFailed)
         EXPECT_EQ(prompter.messages, c.report);
         c.check();
     }
+}
+
+TEST_F(MainWindowTest, TheDrillSeesEveryQueuedCommandFirst)
+{
+    auto window = open();
+    TControlBar* bar = part<TControlBar>(*window, "pnlControls");
+    bar->cb_Area->setChecked(false);
+    bar->ne_FromFret->SetValue(0);
+    int starts = 0;
+    window->Commands().StartDrill = [&starts] { ++starts; };
+    std::vector<std::string> offered;
+    bool drillTakes = true;
+    window->Commands().OfferToDrill = [&](QObject*, const std::string& text) {
+        offered.push_back(text);
+        return drillTakes;
+    };
+    const std::vector<std::string> texts = {"&CB_AREA=1", "%F#7", "^Start", "^NoSuchCommand"};
+
+    // Taken by the drill: none of them runs here, and each leaves the queue.
+    for (const std::string& text : texts)
+        queued(*window, text);
+    EXPECT_EQ(offered, texts);
+    EXPECT_FALSE(bar->cb_Area->isChecked());
+    EXPECT_EQ(starts, 0);
+    EXPECT_TRUE(bar->isHidden()) << "\"Start\" did not run";
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // Declined: through the real queue and idle hook, each runs here.
+    drillTakes = false;
+    for (const std::string& text : texts) {
+        PostCommand(text);
+        RunApplicationIdle();
+        settle();
+    }
+    EXPECT_EQ(offered.size(), 2 * texts.size()) << "each offered once more, and only once";
+    EXPECT_TRUE(bar->cb_Area->isChecked());
+    EXPECT_EQ(bar->ne_FromFret->Value(), 7);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(prompter.messages, (std::vector<std::string>{std::string(TPageCommands::Unhandled) + "NoSuchCommand"}));
 }
 
 TEST_F(MainWindowTest, AreaPresetsSetTheAreaTheSpellingAndTheFirstDrillThenAskForAStart)
