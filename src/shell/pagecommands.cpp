@@ -259,6 +259,8 @@ void TPageCommands::ChoosePageColour()
         return;
     user.SetIntSetting(iPageColour, colour);
     m_window.FV->SetDefBackground(ColourFromBgr(colour));
+    // The pages write their link colour from the page colour: they are made again.
+    m_window.Pages().ReloadFrameset();
 }
 
 void TPageCommands::ExecuteCommand(const std::string& text, QObject* sender)

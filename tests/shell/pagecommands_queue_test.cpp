@@ -227,15 +227,18 @@ TEST_F(MainWindowTest, ThePageColourComesFromTheColourDialogAndCancelKeepsIt)
     TUser& user = window->Profile();
     TFrameViewer* viewer = part<TFrameViewer>(*window, "FV");
 
+    const int pages = window->Pages().PageCounter();
     prompter.queueColour(std::nullopt);
     queued(*window, "^bgcolor");
     EXPECT_EQ(user.GetIntSetting(iPageColour), 0xFFFFFF);
     EXPECT_EQ(viewer->DefBackground(), ColourFromBgr(0xFFFFFF));
+    EXPECT_EQ(window->Pages().PageCounter(), pages) << "Cancel: the page stays";
 
     prompter.queueColour(0x80C0E0);
     queued(*window, "^bgcolor");
     EXPECT_EQ(user.GetIntSetting(iPageColour), 0x80C0E0);
     EXPECT_EQ(viewer->DefBackground(), QColor(0xE0, 0xC0, 0x80)) << "the colour is 0x00BBGGRR";
+    EXPECT_EQ(window->Pages().PageCounter(), pages + 1) << "the pages take their colours again";
 
     prompter.queueColour(0x123456);
     queued(*window, "^bgcolor");
