@@ -13,6 +13,10 @@ struct KeyChoice {
     bool randomSpelling = false;  // the "ALL" item
 };
 
+// The first two items, the same with or without "ALL".
+inline constexpr int SharpChromaticIndex = 0; // "SHARP (chromatic)"
+inline constexpr int FlatChromaticIndex = 1;  // "FLAT (chromatic)"
+
 // Items of the list, with or without "ALL".
 std::vector<std::string> KeyChoiceItems(bool withAll);
 

@@ -16,6 +16,25 @@ bool ScriptedPrompter::askYesNo(const std::string& question)
     return answer;
 }
 
+bool ScriptedPrompter::askYesNoFocusNo(const std::string& question)
+{
+    focusNoQuestions.push_back(question);
+    return askYesNo(question);
+}
+
+bool ScriptedPrompter::chooseColour(int& colour)
+{
+    colourPresets.push_back(colour);
+    // With the script used up the dialog is cancelled.
+    if (m_colours.empty())
+        return false;
+    const std::optional<int> answer = m_colours.front();
+    m_colours.pop_front();
+    if (answer)
+        colour = *answer;
+    return answer.has_value();
+}
+
 Prompter& CurrentPrompter()
 {
     static ScriptedPrompter silentNo(false);

@@ -3,6 +3,7 @@
 #include "shell/startupsteps.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 
 namespace {
@@ -24,4 +25,22 @@ bool MessageBoxPrompter::askYesNo(const std::string& question)
 {
     return QMessageBox::question(QApplication::activeWindow(), QLatin1String(ApplicationTitle),
                                  qtText(question), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::askYesNoFocusNo(const std::string& question)
+{
+    // The box opens with No as its default button, so Enter keeps everything.
+    return QMessageBox::question(QApplication::activeWindow(), QLatin1String(ApplicationTitle),
+                                 qtText(question), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::chooseColour(int& colour)
+{
+    const QColor chosen = QColorDialog::getColor(ColourFromBgr(colour), QApplication::activeWindow(),
+                                                 QLatin1String(ApplicationTitle));
+    if (!chosen.isValid())
+        return false;
+    colour = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    return true;
 }

@@ -2,10 +2,12 @@
 
 #include "platform/prompter.h"
 
-// Message boxes and Yes/No questions as dialogs, titled with the
+// Message boxes, Yes/No questions and the colour dialog, titled with the
 // application title.
 class MessageBoxPrompter : public Prompter {
 public:
     void message(const std::string& text) override;
     bool askYesNo(const std::string& question) override;
+    bool askYesNoFocusNo(const std::string& question) override;
+    bool chooseColour(int& colour) override;
 };

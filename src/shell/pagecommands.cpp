@@ -1,5 +1,6 @@
 #include "shell/pagecommands.h"
 
+#include "base/errorlog.h"
 #include "base/textutil.h"
 #include "base/useroptions.h"
 #include "controls/numedit.h"
@@ -7,6 +8,7 @@
 #include "controls/slider.h"
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
+#include "instrument/keychoice.h"
 #include "platform/prompter.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
@@ -16,13 +18,16 @@
 #include "shell/startupsteps.h"
 #include "timing/windowmessage.h"
 #include "users/user.h"
+#include "viewer/frameviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QRadioButton>
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 
 using namespace UserOptions;
 
@@ -37,6 +42,41 @@ constexpr int InlayOnDarkWood = 0xFFFFFF;
 bool isDarkWood(int wood)
 {
     return (wood >= 1 && wood <= 5) || wood == 11;
+}
+
+// The values that check a check box of a "&" command.
+bool isTrueValue(const std::string& value)
+{
+    return value == "TRUE" || value == "1" || value == "+" || value == "T" || value == "Y";
+}
+
+// A "&" command cut into its parts: each runs up to and including its "?".
+std::vector<std::string> settingParts(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t mark = text.find('?', start);
+        const std::size_t end = mark == std::string::npos ? text.size() : mark + 1;
+        parts.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return parts;
+}
+
+// A scheme of two or more characters, a colon and no blank: "ftp://…",
+// "https://…", "file:…" (one letter would be a drive).
+bool looksLikeUrl(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon < 2 ||
+        std::isalpha(static_cast<unsigned char>(text.front())) == 0)
+        return false;
+    const auto schemeChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.';
+    };
+    return std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), schemeChar) &&
+           text.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 QByteArray bytesOf(const std::string& text)
@@ -55,6 +95,9 @@ void TPageCommands::fillTable()
 {
     using Match = TCommandTable::Match;
     m_table.Add(Match::Exact, "customize", [this](const std::string&, QObject*) { fitStringEdits(); });
+    m_table.Add(Match::Exact, "ClearProgMap", [this](const std::string&, QObject*) { ClearProgMap(); });
+    m_table.Add(Match::Exact, "bgcolor", [this](const std::string&, QObject*) { ChoosePageColour(); });
+    m_table.Add(Match::Exact, "clear_user", [this](const std::string&, QObject*) { ClearUser(); });
     // The settings pickers of the pages: each reads the item its combo box shows.
     const auto picker = [this](const char* name, void (TPageCommands::*set)(int)) {
         m_table.Add(Match::Exact, name, [this, set](const std::string&, QObject* sender) {
@@ -86,8 +129,138 @@ void TPageCommands::fillTable()
 
 void TPageCommands::Idler1Message(QObject* sender, const std::string& text, bool& handled)
 {
+    // A command the drill took is done with as well: it leaves the queue.
     handled = true;
-    ExecuteCommand(text, sender);
+    if (OfferToDrill && OfferToDrill(sender, text))
+        return;
+    if (StartsWith(text, "&"))
+        ApplyControlSettings(text);
+    else if (StartsWith(text, "%"))
+        ApplyAreaPreset(text);
+    else
+        ExecuteCommand(text, sender);
+}
+
+std::string TPageCommands::setControl(const std::string& part)
+{
+    std::string cleaned;
+    for (const char c : part)
+        if (c != '?' && c != '&')
+            cleaned += c;
+    cleaned = UpperCase(Trimmed(cleaned));
+    const std::size_t equals = cleaned.find('=');
+    const std::string name = cleaned.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "TRUE" : cleaned.substr(equals + 1);
+
+    QObject* control = nullptr;
+    const QString wanted = QString::fromLatin1(name.c_str());
+    for (QObject* child : m_window.findChildren<QObject*>()) {
+        if (child->objectName().compare(wanted, Qt::CaseInsensitive) == 0) {
+            control = child;
+            break;
+        }
+    }
+    const std::string error = "Error: " + part + "\r\n";
+    const std::string failure = "Exception: " + part + "\r\n";
+    if (control == nullptr || name.empty())
+        return error;
+    if (StartsWith(name, "CB_")) {
+        auto* box = qobject_cast<QCheckBox*>(control);
+        if (box == nullptr)
+            return failure;
+        box->setChecked(isTrueValue(value));
+    } else if (StartsWith(name, "RB_")) {
+        auto* button = qobject_cast<QRadioButton*>(control);
+        if (button == nullptr)
+            return failure;
+        button->setChecked(true);
+    } else if (StartsWith(name, "NE_")) {
+        auto* edit = qobject_cast<TNumEdit*>(control);
+        const std::optional<int> number = ParseInt(value);
+        if (edit == nullptr || !number)
+            return failure;
+        edit->SetValue(*number);
+    } else if (StartsWith(name, "CO_")) {
+        auto* list = qobject_cast<QComboBox*>(control);
+        const std::optional<int> number = ParseInt(value);
+        // An item the list does not have would leave it showing nothing.
+        if (list == nullptr || !number || std::max(*number, 0) >= list->count())
+            return failure;
+        list->setCurrentIndex(std::max(*number, 0));
+    } else {
+        return error;
+    }
+    return {};
+}
+
+void TPageCommands::ApplyControlSettings(const std::string& text)
+{
+    if (StartsWith(text, "&&"))
+        return;
+    std::string report;
+    for (const std::string& part : settingParts(text))
+        report += setControl(part);
+    if (!report.empty())
+        CurrentPrompter().message(report);
+}
+
+void TPageCommands::ApplyAreaPreset(const std::string& text)
+{
+    const std::string preset = UpperCase(text);
+    const std::string numbers = preset.size() > 3 ? preset.substr(3) : std::string();
+    const std::size_t dot = numbers.find('.');
+    const std::optional<int> first = ParseInt(numbers.substr(0, dot));
+    const std::optional<int> count =
+        dot == std::string::npos ? std::optional<int>(1) : ParseInt(numbers.substr(dot + 1));
+    if (preset.size() < 3 || !first || !count) {
+        LogError(0, "Area preset " + text);
+        return;
+    }
+    const TVGuitar* board = m_window.VGuitar;
+    TControlBar& bar = *m_window.pnlControls;
+    // The to-edits first: a from-edit never stands above its to-edit.
+    if (preset[1] == 'F') {
+        bar.NEToFret->SetValue(*first + *count - 1);
+        bar.ne_FromFret->SetValue(*first);
+        bar.ne_ToString->SetValue(board->LastString());
+        bar.ne_FromString->SetValue(board->FirstString());
+    } else {
+        bar.NEToFret->SetValue(AreaPresetLastFret);
+        bar.ne_FromFret->SetValue(0);
+        bar.ne_ToString->SetValue(*first + *count - 1);
+        bar.ne_FromString->SetValue(*first);
+    }
+    bar.cbAcc->setCurrentIndex(preset[2] == 'B' ? FlatChromaticIndex : SharpChromaticIndex);
+    bar.cbDrill->setCurrentIndex(0);
+    m_window.Display().FixAccList();
+    if (StartDrill)
+        StartDrill();
+}
+
+void TPageCommands::ClearProgMap()
+{
+    if (!CurrentPrompter().askYesNo(ClearMapQuestion))
+        return;
+    m_window.Profile().ClearMap(TUser::FamilyOf(*m_window.VGuitar));
+    m_window.Pages().ReloadFrameset();
+}
+
+void TPageCommands::ClearUser()
+{
+    if (CurrentPrompter().askYesNoFocusNo(ClearUserQuestion))
+        m_window.Profile().ClearMaps();
+}
+
+void TPageCommands::ChoosePageColour()
+{
+    TUser& user = m_window.Profile();
+    int colour = user.GetIntSetting(iPageColour);
+    if (!CurrentPrompter().chooseColour(colour))
+        return;
+    user.SetIntSetting(iPageColour, colour);
+    m_window.FV->SetDefBackground(ColourFromBgr(colour));
+    // The pages write their link colour from the page colour: they are made again.
+    m_window.Pages().ReloadFrameset();
 }
 
 void TPageCommands::ExecuteCommand(const std::string& text, QObject* sender)
@@ -95,7 +268,12 @@ void TPageCommands::ExecuteCommand(const std::string& text, QObject* sender)
     std::string command = text;
     if (!command.empty() && command.front() == '^')
         command.erase(0, 1);
-    if (!m_table.Dispatch(command, sender))
+    if (m_table.Dispatch(command, sender))
+        return;
+    // "https:" holds no "HTTP:", and other schemes are refused by name.
+    if (looksLikeUrl(command))
+        openLink(command);
+    else
         CurrentPrompter().message(Unhandled + command);
 }
 
@@ -107,7 +285,7 @@ void TPageCommands::openLink(const std::string& command)
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
         QDesktopServices::openUrl(url);
     else
-        CurrentPrompter().message("This link cannot be opened: " + command);
+        CurrentPrompter().message(LinkRefused + command);
 }
 
 void TPageCommands::DoHome()

@@ -2,6 +2,7 @@
 
 #include "shell/commandtable.h"
 
+#include <functional>
 #include <string>
 
 class QObject;
@@ -12,11 +13,36 @@ class TfmVtrMain;
 class TPageCommands {
 public:
     static constexpr const char* Unhandled = "ERROR: command unhandled: ";
+    // Only web and mail links leave the program.
+    static constexpr const char* LinkRefused = "This link cannot be opened: ";
+    static constexpr const char* ClearMapQuestion =
+        "This progress map will be cleared and the action cannot be undone.\r\nContinue?";
+    static constexpr const char* ClearUserQuestion =
+        "Please confirm clearing all data of current user.\r\n"
+        "All progress maps will be cleared, and the action cannot be undone.\r\nContinue?";
+    // A string preset covers frets 0 to 12.
+    static constexpr int AreaPresetLastFret = 12;
 
     explicit TPageCommands(TfmVtrMain& window);
 
     // Called by the idle hook for each queued command.
     void Idler1Message(QObject* sender, const std::string& text, bool& handled);
+    // The drill sees every queued command first; true when it took it.
+    std::function<bool(QObject* sender, const std::string& text)> OfferToDrill;
+    // Presses the start button once an area preset is in place.
+    std::function<void()> StartDrill;
+
+    // "&" commands: "?"-separated control=value settings of the main window's
+    // check boxes (CB_), radio buttons (RB_), numeric edits (NE_) and combo
+    // boxes (CO_); what could not be set is reported in one message.
+    void ApplyControlSettings(const std::string& text);
+    // "%" commands: %F or %S (frets or strings), B or # (flats or sharps),
+    // then A or A.N: N frets or strings from A.
+    void ApplyAreaPreset(const std::string& text);
+    void ClearProgMap();
+    void ClearUser();
+    // The colour dialog for the page background (~i17).
+    void ChoosePageColour();
     // Removes one leading "^" and runs the command's row of the table.
     void ExecuteCommand(const std::string& text, QObject* sender);
     const TCommandTable& Table() const { return m_table; }
@@ -47,6 +73,8 @@ public:
 private:
     void fillTable();
     void openLink(const std::string& command);
+    // One part of a "&" command; its report line, empty when it was set.
+    std::string setControl(const std::string& part);
     // The string edits take the instrument's string range, whole.
     void fitStringEdits();
     // Sets a fretboard option the user stores as a flag; nothing when unchanged.

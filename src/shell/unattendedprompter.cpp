@@ -22,3 +22,10 @@ bool UnattendedPrompter::askYesNo(const std::string& question)
     LogError(0, "Answered No: " + firstLine(question));
     return false;
 }
+
+bool UnattendedPrompter::chooseColour(int& colour)
+{
+    static_cast<void>(colour);
+    LogError(0, "Cancelled: colour dialog");
+    return false;
+}
