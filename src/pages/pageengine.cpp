@@ -88,6 +88,11 @@ bool TPageEngine::StreamRequest(const std::string& source, std::string& stream)
     std::string name = source;
     if (UpperCase(name) == "_DEFAULT.HTM")
         name = m_context.CurrentPage();
+    // A drill shows its questions as "%" pages in the client frame.
+    if (StartsWith(name, "%")) {
+        stream = m_context.DrillPageText();
+        return true;
+    }
     stream = LoadPageText(name);
     return true;
 }

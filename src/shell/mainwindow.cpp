@@ -12,6 +12,7 @@
 #include "controls/pianokeyboard.h"
 #include "controls/slider.h"
 #include "drill/drill.h"
+#include "drill/drillrunner.h"
 #include "instrument/fretboard.h"
 #include "instrument/noteglyph.h"
 #include "instrument/notenames.h"
@@ -22,6 +23,7 @@
 #include "platform/tickclock.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
+#include "shell/drillwindowhost.h"
 #include "shell/midicontrol.h"
 #include "shell/pageadapter.h"
 #include "shell/pagecommands.h"
@@ -302,6 +304,23 @@ void TfmVtrMain::wireControls()
     for (TNumEdit* edit : {bar.ne_FromFret, bar.NEToFret, bar.ne_FromString, bar.ne_ToString})
         connect(edit, &QLineEdit::textChanged, this, [this] { m_display->RefreshAreaNotes(); });
     m_display->Wire();
+    connect(bar.BtnStart, &QPushButton::clicked, this, [this] {
+        DoStartDrill();
+        m_display->ReExit();
+    });
+    connect(bar.BtnStop, &QPushButton::clicked, this, [this] {
+        DoStop();
+        m_display->ReExit();
+    });
+    m_commands->OfferToDrill = [this](QObject*, const std::string& text) { return m_runner->PageCommand(text); };
+    m_commands->StartDrill = [this] { DoStartDrill(); };
+    VGuitar->OnClick = [this](TVInstrument*, QPoint point, int note, int) {
+        const TVGuitar::HitResult hit = VGuitar->HitTest(point);
+        if (hit.index < 0)
+            return;
+        const auto [string, fret] = VGuitar->PlaceOf(hit.index);
+        m_runner->FretboardClick(string, fret, note);
+    };
     pbDots->OnPaint = [this](TPaintBox* box, QPainter& canvas) {
         VGuitar->PaintSideDots(canvas, box->width(), box->height());
     };
@@ -408,6 +427,8 @@ void TfmVtrMain::createDrill()
     try {
         splashTick();
         m_drill = std::make_unique<TVtrDrill>(*VGuitar);
+        m_drillHost = std::make_unique<TDrillWindowHost>(*this);
+        m_runner = std::make_unique<TDrillRunner>(*m_drill, *m_drillHost, *VGuitar, Profile());
     } catch (const std::exception&) {
         // Nothing can run without the drill: leave the log behind and stop.
         LogError(0, "CreateDrill");
@@ -720,6 +741,50 @@ void TfmVtrMain::FormDestroy()
     } catch (const std::exception&) {
         LogError(0, "FormDestroy");
         Tag = 0;
+    }
+}
+
+// ---------------------------------------------------------------- drill
+
+void TfmVtrMain::loadDrillSettings()
+{
+    TVtrDrill& drill = *m_drill;
+    const TControlBar& bar = *pnlControls;
+    drill.DrillType = static_cast<TDrillType>(bar.cbDrill->currentIndex() + 1);
+    drill.FromFret = bar.ne_FromFret->Value();
+    drill.ToFret = bar.NEToFret->Value();
+    drill.FromString = bar.ne_FromString->Value();
+    drill.ToString = bar.ne_ToString->Value();
+    drill.ShowArea = bar.cb_Area->isChecked();
+    drill.Timed = bar.cb_Timed->isChecked();
+    drill.AnswerTimeMs = bar.slTime->Position() * 100;
+    drill.FbdPlayNote = bar.cb_Note->isChecked();
+    drill.FbdPlayChord = bar.cb_Chord->isChecked();
+    drill.TickOn = bar.cb_Tick->isChecked();
+    drill.HideQuestion = cbHideQ->isChecked();
+    m_display->ApplyKeyMode();
+}
+
+bool TfmVtrMain::DoStartDrill()
+{
+    if (DrillRunning())
+        return false;
+    loadDrillSettings();
+    const std::string page = m_pages->CurrentPage();
+    if (!page.empty() && page.front() != '%')
+        m_pageBeforeDrill = page;
+    return m_runner->StartDrill();
+}
+
+void TfmVtrMain::DoStop()
+{
+    if (!DrillRunning())
+        return;
+    m_runner->StopDrill();
+    // The page the drill was started from comes back.
+    if (!m_pageBeforeDrill.empty()) {
+        m_pages->Navigation().CurrentPage = m_pageBeforeDrill;
+        m_pages->ReloadFrameset();
     }
 }
 

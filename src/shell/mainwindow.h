@@ -22,6 +22,8 @@ class QLabel;
 class QPushButton;
 class TControlBar;
 class TDisplayOptions;
+class TDrillRunner;
+class TDrillWindowHost;
 class TFrameViewer;
 class TGPanel;
 class TfmHoverStaff;
@@ -77,6 +79,10 @@ public:
     TMidi& Midi();
     TMidiControl& MidiControl() { return *m_midiControl; }
     TVtrDrill& Drill() { return *m_drill; }
+    TDrillRunner& Runner() { return *m_runner; }
+    // Starts the drill chosen on the bar with the bar's settings; false when it did not start.
+    bool DoStartDrill();
+    void DoStop();
     TSingleStaff* Staff() const { return m_staff; }
     TUser& Profile();
     TPageAdapter& Pages() { return *m_pages; }
@@ -120,6 +126,7 @@ private:
     friend class TPageAdapter;
     friend class TPageCommands;
     friend class TDisplayOptions;
+    friend class TDrillWindowHost;
 
     void buildComponents();
     void buildGuitarPanel(QWidget* parent);
@@ -130,6 +137,7 @@ private:
     void loadCollections();
     void createStaff();
     void createDrill();
+    void loadDrillSettings();
     void fixControls();
     void touchPanels();
     void useNoteGlyphs();
@@ -186,6 +194,9 @@ private:
     std::unique_ptr<TPageCommands> m_commands;
     std::unique_ptr<TDisplayOptions> m_display;
     std::unique_ptr<TVtrDrill> m_drill;
+    std::unique_ptr<TDrillWindowHost> m_drillHost;
+    std::unique_ptr<TDrillRunner> m_runner;
+    std::string m_pageBeforeDrill;
     TSingleStaff* m_staff = nullptr;
     QPointer<TfmHoverStaff> m_hoverStaff;
     QImage m_noteGlyphs;

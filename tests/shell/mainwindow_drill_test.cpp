@@ -1,0 +1,54 @@
+// A question-and-answer drill in the running window: started from the bar,
+// asked in the client frame, answered on the fretboard, recorded, stopped.
+#include "drill/drill.h"
+#include "drill/drillrunner.h"
+#include "shell/controlbar.h"
+#include "shell/pageadapter.h"
+#include "shell/windowfixture.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+using quillon::test::MainWindowTest;
+using quillon::test::part;
+
+namespace {
+
+TEST_F(MainWindowTest, ANoteToPositionDrillRunsFromTheBarAndRecordsARightAnswer)
+{
+    auto window = openSecondRun();
+    TControlBar* bar = part<TControlBar>(*window, "pnlControls");
+    const std::string lessonPage = window->Pages().CurrentPage();
+    bar->cbDrill->setCurrentIndex(3); // Q&A note to position
+    const auto before = window->Profile().MapWords(MapFamily::Guitar);
+
+    // WHEN Start is pressed THEN the ready page comes, then a question
+    bar->BtnStart->click();
+    ASSERT_TRUE(window->DrillRunning());
+    EXPECT_TRUE(bar->BtnStart->isHidden());
+    EXPECT_FALSE(bar->BtnStop->isHidden());
+    TVtrDrill& drill = window->Drill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drill.State == TVtrDrill::stAwaitingAnswer; }, 60000));
+    EXPECT_EQ(window->Pages().CurrentPage().front(), '%') << "the question is a drill page";
+    std::string page;
+    {
+        const auto stream = window->Pages().StreamRequest(QStringLiteral("_default.htm"));
+        ASSERT_TRUE(stream.has_value());
+        page = stream->toStdString();
+    }
+    EXPECT_EQ(page, drill.PageText);
+
+    // WHEN the asked place is clicked THEN the answer is right and recorded
+    window->Runner().FretboardClick(drill.QStringNumber, drill.QFret, drill.QNote);
+    EXPECT_EQ(drill.State, TVtrDrill::stNextPending) << "a right answer: the next question follows the pause";
+    EXPECT_NE(window->Profile().MapWords(MapFamily::Guitar), before);
+
+    // WHEN Stop is pressed THEN the lesson page comes back
+    bar->BtnStop->click();
+    EXPECT_FALSE(window->DrillRunning());
+    EXPECT_FALSE(bar->BtnStart->isHidden());
+    EXPECT_EQ(window->Pages().CurrentPage(), lessonPage);
+}
+
+} // namespace
