@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -786,6 +787,31 @@ void TfmVtrMain::DoStop()
         m_pages->Navigation().CurrentPage = m_pageBeforeDrill;
         m_pages->ReloadFrameset();
     }
+}
+
+void TfmVtrMain::DoKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    // Ctrl+Alt+Shift belongs to the name-size keys: no drill key with it.
+    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    if ((modifiers & all) == all)
+        return;
+    if (key == Qt::Key_Escape) {
+        DoStop();
+        key = 0;
+    } else if (key == Qt::Key_F2) {
+        DoStartDrill();
+        key = 0;
+    }
+}
+
+void TfmVtrMain::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    DoKeyDown(key, event->modifiers());
+    if (key == 0)
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- state

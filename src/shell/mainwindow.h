@@ -83,6 +83,9 @@ public:
     // Starts the drill chosen on the bar with the bar's settings; false when it did not start.
     bool DoStartDrill();
     void DoStop();
+    // The window's keys, also for the pages: F2 starts a drill, Esc stops it.
+    // A handled key is set to 0.
+    void DoKeyDown(int& key, Qt::KeyboardModifiers modifiers);
     TSingleStaff* Staff() const { return m_staff; }
     TUser& Profile();
     TPageAdapter& Pages() { return *m_pages; }
@@ -121,6 +124,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TPageAdapter;

@@ -162,6 +162,11 @@ void TPageAdapter::MouseMove(const QPoint&)
     m_window.K->ClearHover();
 }
 
+void TPageAdapter::KeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    m_window.DoKeyDown(key, modifiers);
+}
+
 void TPageAdapter::Processing(bool busy)
 {
     if (!busy)

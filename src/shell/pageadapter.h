@@ -44,6 +44,7 @@ public:
     void ObjectClick(const ObjectClickInfo& click) override;
     void ImageClick(const ImageClickInfo& click) override;
     void MouseMove(const QPoint& position) override;
+    void KeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
     void Processing(bool busy) override;
 
     // PageContext

@@ -51,4 +51,30 @@ TEST_F(MainWindowTest, ANoteToPositionDrillRunsFromTheBarAndRecordsARightAnswer)
     EXPECT_EQ(window->Pages().CurrentPage(), lessonPage);
 }
 
+TEST_F(MainWindowTest, F2StartsAndEscStopsTheDrillButNotWithCtrlAltShift)
+{
+    auto window = openSecondRun();
+    part<TControlBar>(*window, "pnlControls")->cbDrill->setCurrentIndex(3);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool runningAfter;
+    };
+    const Case cases[] = {
+        {Qt::Key_F2, Qt::NoModifier, true},
+        {Qt::Key_Escape, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, true},
+        {Qt::Key_Escape, Qt::NoModifier, false},
+        {Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, false},
+        {Qt::Key_F2, Qt::ShiftModifier, true},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(window.get(), c.key, c.modifiers);
+        EXPECT_EQ(window->DrillRunning(), c.runningAfter) << c.key << " " << c.modifiers;
+    }
+    int key = Qt::Key_Escape;
+    window->Pages().KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(key, 0) << "the pages hand their keys to the window";
+    EXPECT_FALSE(window->DrillRunning());
+}
+
 } // namespace
