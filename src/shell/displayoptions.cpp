@@ -1,20 +1,30 @@
 #include "shell/displayoptions.h"
 
+#include "base/errorlog.h"
+#include "base/useroptions.h"
 #include "controls/numedit.h"
 #include "controls/paintbox.h"
 #include "controls/pianokeyboard.h"
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
 #include "instrument/markcodes.h"
+#include "instrument/noteglyph.h"
+#include "instrument/notenames.h"
 #include "notation/hoverstaff.h"
+#include "notation/singlestaff.h"
+#include "notation/staffgeometry.h"
 #include "shell/controlbar.h"
+#include "shell/embeddedimage.h"
 #include "shell/mainwindow.h"
+#include "users/user.h"
 #include "viewer/frameviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+
+using namespace UserOptions;
 
 namespace {
 
@@ -175,6 +185,64 @@ void TDisplayOptions::ApplyKeyboardBoxes()
     keyboard->SetKeyLow(m_window.KbdDouble->isChecked() ? 48 : 60);
     ApplyKeyMode();
     m_window.LResult->clear();
+}
+
+void TDisplayOptions::FitStringEdits()
+{
+    const TVGuitar* board = m_window.VGuitar;
+    TControlBar& bar = *m_window.pnlControls;
+    for (TNumEdit* edit : {bar.ne_FromString, bar.ne_ToString}) {
+        edit->SetValueMin(board->FirstString());
+        edit->SetValueMax(board->LastString());
+    }
+    bar.ne_FromString->SetValue(board->FirstString());
+    bar.ne_ToString->SetValue(board->LastString());
+}
+
+void TDisplayOptions::UseNoteGlyphs()
+{
+    m_noteGlyphs = EmbeddedImage("BIGNOTESET.BMP").convertToFormat(QImage::Format_RGB32);
+    m_noteOutlines = EmbeddedImage("OUTLINE2.BMP").convertToFormat(QImage::Format_RGB32);
+    if (m_noteGlyphs.isNull() || m_noteOutlines.isNull()) {
+        LogError(0, "Note glyphs");
+        return; // the fretboard writes the names as text
+    }
+    SelectGlyphs(gsNoteNames);
+    m_window.VGuitar->OnPaintDot = [this](QPainter& canvas, int mark, int x, int y, TRect& used) {
+        used = DrawNoteGlyph(canvas, mark, m_notationSystem, x, y, m_noteGlyphs, m_noteOutlines);
+    };
+}
+
+void TDisplayOptions::ApplyNotation()
+{
+    TUser& user = m_window.Profile();
+    int system = user.GetIntSetting(iNotation);
+    if (system < 0 || system > 3) {
+        system = 0;
+        user.SetIntSetting(iNotation, 0);
+    }
+    m_notationSystem = system;
+    const int style = user.GetIntSetting(iNotationStyle);
+    SelectGlyphs(style == gsSquareDots || style == gsNoteNames ? style : gsRoundDots);
+    // A round dot is larger than a name's halo: the marks are drawn afresh on the board.
+    m_window.VGuitar->Repaint();
+}
+
+void TDisplayOptions::ApplyInstrumentClef()
+{
+    int type = stTreble;
+    if (m_window.VGuitar->IsBass()) {
+        type = stBass;
+    } else if (m_window.VGuitar->IsCustom() && !m_window.VGuitar->IsMandolin()) {
+        const int staff = m_window.Profile().GetIntSetting(iCustomStaff);
+        type = staff == 1 || staff == 3 ? stBass : stTreble;
+    }
+    if (m_window.m_staff)
+        m_window.m_staff->SetStaffType(type);
+    if (m_window.m_hoverStaff) {
+        m_window.m_hoverStaff->SetWrittenPitchOffset(m_window.Profile().StaffOctaveOffset());
+        m_window.m_hoverStaff->ShowCommand(type == stBass ? 1 : 2, 0, false);
+    }
 }
 
 void TDisplayOptions::ReExit()

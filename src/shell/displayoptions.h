@@ -2,6 +2,8 @@
 
 #include "instrument/keychoice.h"
 
+#include <QImage>
+
 class TfmVtrMain;
 
 // The display options of the control bar: the fretboard's look, note names
@@ -28,10 +30,21 @@ public:
     void RefreshAreaNotes();
     // The piano keyboard's names, hover highlight and range from its panel's boxes.
     void ApplyKeyboardBoxes();
+    // The string edits take the instrument's string range, whole.
+    void FitStringEdits();
+    // The fretboard draws its marks with the note-glyph sheets.
+    void UseNoteGlyphs();
+    // The note names on the fretboard in the user's notation system and style.
+    void ApplyNotation();
+    // The staff and the floating staff take the clef of the instrument.
+    void ApplyInstrumentClef();
     // Gives the keyboard focus back to the page viewer.
     void ReExit();
 
 private:
     TfmVtrMain& m_window;
     bool m_withAll = false;
+    QImage m_noteGlyphs;
+    QImage m_noteOutlines;
+    int m_notationSystem = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/gradientpanel.h"
 #include "instrument/fretboard.h"
+#include "instrument/fretgeometry.h"
 #include "notation/singlestaff.h"
 #include "platform/prompter.h"
 #include "platform/tickclock.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 TDrillWindowHost::TDrillWindowHost(TfmVtrMain& window) : m_window(window) {}
 
@@ -55,7 +58,13 @@ void TDrillWindowHost::HideArea()
 
 int TDrillWindowHost::AreaCentreX() const
 {
-    return m_window.VGuitar->width() / 2;
+    // Between the fret line before the area's first fret and its last fret's line.
+    const TVGuitar* board = m_window.VGuitar;
+    const auto& lines = board->Geometry().FretX;
+    const auto line = [&lines](int fret) { return lines[static_cast<size_t>(std::clamp(fret, 0, 25))]; };
+    const int first = board->GetOption(GuitarModel::opFromFret);
+    const int last = board->GetOption(GuitarModel::opToFret);
+    return (line(std::max(first - 1, 0)) + line(last)) / 2;
 }
 
 void TDrillWindowHost::ClearStaff()

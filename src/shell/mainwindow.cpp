@@ -21,9 +21,11 @@
 #include "notation/staffglyphs.h"
 #include "platform/programdir.h"
 #include "platform/tickclock.h"
+#include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
 #include "shell/drillwindowhost.h"
+#include "shell/embeddedimage.h"
 #include "shell/midicontrol.h"
 #include "shell/pageadapter.h"
 #include "shell/pagecommands.h"
@@ -67,22 +69,11 @@ constexpr int KeyboardHoverWhite = 0x6666FF;
 constexpr int KeyboardHoverBlack = 0x0000DF;
 constexpr int MillisecondsPerDay = 86400000; // milliseconds
 
-QByteArray bytesOf(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QImage embeddedImage(const char* name)
-{
-    const std::string bytes = EmbeddedPicture(name);
-    return bytes.empty() ? QImage() : QImage::fromData(bytesOf(bytes));
-}
-
 StaffGlyphs programStaffGlyphs()
 {
     StaffGlyphs glyphs = DrawnStaffGlyphs();
     const auto take = [](QImage& slot, const char* name) {
-        const QImage picture = embeddedImage(name);
+        const QImage picture = EmbeddedImage(name);
         if (!picture.isNull())
             slot = picture;
     };
@@ -313,7 +304,9 @@ void TfmVtrMain::wireControls()
         DoStop();
         m_display->ReExit();
     });
-    m_commands->OfferToDrill = [this](QObject*, const std::string& text) { return m_runner->PageCommand(text); };
+    m_commands->OfferToDrill = [this](QObject*, const std::string& text) {
+        return m_runner->PageCommand(text);
+    };
     m_commands->StartDrill = [this] { DoStartDrill(); };
     VGuitar->OnClick = [this](TVInstrument*, QPoint point, int note, int) {
         const TVGuitar::HitResult hit = VGuitar->HitTest(point);
@@ -357,7 +350,7 @@ void TfmVtrMain::FormCreate()
         m_display->FixAccList();
     });
     VGuitar->SetStrips(pbDots, pbFretNumbers);
-    VGuitar->SetNutPicture(embeddedImage("NUT.BMP"));
+    VGuitar->SetNutPicture(EmbeddedImage("NUT.BMP"));
     loadCollections();
     guarded("FC1", [this] { VGuitar->SetFlag(GuitarModel::flStringShadows, true); });
     SetMaxQueue(1);
@@ -400,9 +393,7 @@ void TfmVtrMain::loadCollections()
     LoadEmbeddedCollection(EmbeddedCollection::Pages, HtmColl);
     LoadEmbeddedCollection(EmbeddedCollection::Woods, FbdColl);
     m_pages->UseCollections(&FileColl, &HtmColl);
-    if (FbdColl.Count() > 0)
-        JpgImage1.LoadFromData(bytesOf(FbdColl.LoadToString(FbdColl.NameOf(0))));
-    VGuitar->SetWoodPicture(JpgImage1.Picture());
+    // The wood itself is loaded once, when the user's settings choose it.
 }
 
 void TfmVtrMain::createStaff()
@@ -443,7 +434,7 @@ void TfmVtrMain::fixControls()
     VGuitar->LabelSizeStep = 0;
     VGuitar->SetInlayDotColour(ColourFromBgr(InlayDotColour));
     VGuitar->DotMargin = 1;
-    useNoteGlyphs();
+    m_display->UseNoteGlyphs();
     K->SetColorWhite(ColourFromBgr(KeyboardWhite));
     K->SetColorBlack(ColourFromBgr(KeyboardBlack));
     K->SetHighColorWhite(ColourFromBgr(KeyboardHoverWhite));
@@ -461,52 +452,6 @@ void TfmVtrMain::fixControls()
         else
             m_hoverStaff->ShowCommand(3, note, m_display->CurrentKey().sharp);
     };
-}
-
-void TfmVtrMain::useNoteGlyphs()
-{
-    m_noteGlyphs = embeddedImage("BIGNOTESET.BMP").convertToFormat(QImage::Format_RGB32);
-    m_noteOutlines = embeddedImage("OUTLINE2.BMP").convertToFormat(QImage::Format_RGB32);
-    if (m_noteGlyphs.isNull() || m_noteOutlines.isNull()) {
-        LogError(0, "Note glyphs");
-        return; // the fretboard writes the names as text
-    }
-    SelectGlyphs(gsNoteNames);
-    VGuitar->OnPaintDot = [this](QPainter& canvas, int mark, int x, int y, TRect& used) {
-        used = DrawNoteGlyph(canvas, mark, m_notationSystem, x, y, m_noteGlyphs, m_noteOutlines);
-    };
-}
-
-void TfmVtrMain::ApplyNotation()
-{
-    TUser& user = Profile();
-    int system = user.GetIntSetting(iNotation);
-    if (system < 0 || system > 3) {
-        system = 0;
-        user.SetIntSetting(iNotation, 0);
-    }
-    m_notationSystem = system;
-    const int style = user.GetIntSetting(iNotationStyle);
-    SelectGlyphs(style == gsSquareDots || style == gsNoteNames ? style : gsRoundDots);
-    // A round dot is larger than a name's halo: the marks are drawn afresh on the board.
-    VGuitar->Repaint();
-}
-
-void TfmVtrMain::ApplyInstrumentClef()
-{
-    int type = stTreble;
-    if (VGuitar->IsBass()) {
-        type = stBass;
-    } else if (VGuitar->IsCustom() && !VGuitar->IsMandolin()) {
-        const int staff = Profile().GetIntSetting(iCustomStaff);
-        type = staff == 1 || staff == 3 ? stBass : stTreble;
-    }
-    if (m_staff)
-        m_staff->SetStaffType(type);
-    if (m_hoverStaff) {
-        m_hoverStaff->SetWrittenPitchOffset(Profile().StaffOctaveOffset());
-        m_hoverStaff->ShowCommand(type == stBass ? 1 : 2, 0, false);
-    }
 }
 
 void TfmVtrMain::touchPanels()
@@ -838,25 +783,12 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
         return;
     if (Shown)
         placeHoverStaff();
-    ApplyInstrumentClef();
+    m_display->ApplyInstrumentClef();
     if (m_hoverMarking)
         m_display->UpdateHoverStaff();
 }
 
 // ---------------------------------------------------------------- settings
-
-void TfmVtrMain::setStringEditRanges()
-{
-    TControlBar& bar = *pnlControls;
-    const int first = VGuitar->FirstString();
-    const int last = VGuitar->LastString();
-    for (TNumEdit* edit : {bar.ne_FromString, bar.ne_ToString}) {
-        edit->SetValueMin(first);
-        edit->SetValueMax(last);
-    }
-    bar.ne_FromString->SetValue(first);
-    bar.ne_ToString->SetValue(last);
-}
 
 void TfmVtrMain::applyInstrumentSettings()
 {
@@ -872,8 +804,8 @@ void TfmVtrMain::applyInstrumentSettings()
     VGuitar->SetFlag(GuitarModel::flFirstStringDown, user.GetBoolSetting(bFirstStringDown));
     VGuitar->SetFlag(GuitarModel::flNylon, user.GetBoolSetting(bNylon));
     InstrumentIndex = VGuitar->CurrentKind();
-    setStringEditRanges();
-    ApplyInstrumentClef();
+    m_display->FitStringEdits();
+    m_display->ApplyInstrumentClef();
 }
 
 void TfmVtrMain::ApplySettingsToControls()
@@ -886,21 +818,18 @@ void TfmVtrMain::ApplySettingsToControls()
         bar.cbAcc->setCurrentIndex(2);
     else
         bar.cbAcc->setCurrentIndex(user.GetBoolSetting(bFlats) ? 1 : 0);
-    setStringEditRanges();
     m_midiControl->ApplyVolume(bar.slVol->Position());
     m_midiControl->Open(-1);
     m_commands->SetFretNo(user.GetIntSetting(iFretChoice));
     m_commands->SelectWood(user.GetIntSetting(iWood));
-    ApplyNotation();
+    m_display->ApplyNotation();
     VGuitar->Repaint();
     pbDots->update();
-    if (user.GetBoolSetting(bSaved)) {
+    // Before the first save the string edits keep the whole instrument.
+    if (user.GetBoolSetting(bSaved))
         m_settings->Apply(user, true);
-    } else {
-        bar.ne_FromString->SetValue(VGuitar->FirstString());
-        bar.ne_ToString->SetValue(VGuitar->LastString());
+    else
         m_settings->ApplyUnsavedDefaults();
-    }
     m_display->FixAccList();
     m_display->ApplyKeyboardBoxes();
     if (user.GetIntSetting(iPageColour) == 0)

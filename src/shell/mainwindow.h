@@ -102,11 +102,6 @@ public:
     // Saves everything a close saves (also on the system's terminate request).
     void FormDestroy();
 
-    // The note names on the fretboard in the user's notation system and style.
-    void ApplyNotation();
-    // The staff and the floating staff take the clef of the instrument.
-    void ApplyInstrumentClef();
-
     // `place` moved and cut so that it lies wholly inside `area`.
     static QRect ClipToScreen(QRect place, const QRect& area);
 
@@ -144,7 +139,6 @@ private:
     void loadDrillSettings();
     void fixControls();
     void touchPanels();
-    void useNoteGlyphs();
     void setInitSize();
     void FormShow();
     void colourControlBar();
@@ -155,7 +149,6 @@ private:
     void splashTick();
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
-    void setStringEditRanges();
     void updateDrillTimeLabels(std::int64_t now);
     void restorePlacement();
     void placeWindow(const QRect& place);
@@ -203,9 +196,6 @@ private:
     std::string m_pageBeforeDrill;
     TSingleStaff* m_staff = nullptr;
     QPointer<TfmHoverStaff> m_hoverStaff;
-    QImage m_noteGlyphs;
-    QImage m_noteOutlines;
-    int m_notationSystem = 0;
     bool m_firstShow = true;
     bool m_hoverMarking = false;
     bool m_destroyed = false;

@@ -7,6 +7,7 @@
 #include "notation/singlestaff.h"
 #include "pages/pageengine.h"
 #include "platform/programdir.h"
+#include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
 #include "shell/mainwindow.h"
@@ -21,20 +22,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QStatusBar>
-
-namespace {
-
-std::string latin1(const QString& text)
-{
-    return text.toLatin1().toStdString();
-}
-
-QByteArray bytesOf(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 TPageAdapter::TPageAdapter(TfmVtrMain& window) : m_window(window) {}
 
@@ -88,25 +75,25 @@ void TPageAdapter::ReleaseBuffers()
 std::optional<QByteArray> TPageAdapter::StreamRequest(const QString& source)
 {
     std::string text;
-    if (!m_engine || !m_engine->StreamRequest(latin1(source), text))
+    if (!m_engine || !m_engine->StreamRequest(Latin1Of(source), text))
         return std::nullopt;
-    m_workStream = bytesOf(text);
+    m_workStream = BytesOf(text);
     return m_workStream;
 }
 
 std::optional<QByteArray> TPageAdapter::ImageRequest(const QString& source)
 {
     std::string bytes;
-    if (!m_engine || !m_engine->ImageRequest(latin1(source), bytes))
+    if (!m_engine || !m_engine->ImageRequest(Latin1Of(source), bytes))
         return std::nullopt;
-    m_workStream = bytesOf(bytes);
+    m_workStream = BytesOf(bytes);
     return m_workStream;
 }
 
 void TPageAdapter::HotSpotTargetClick(const QString& target, const QString& link, bool& handled)
 {
-    const std::string text = latin1(link);
-    const LinkAction action = m_nav.Click(latin1(target), text);
+    const std::string text = Latin1Of(link);
+    const LinkAction action = m_nav.Click(Latin1Of(target), text);
     if (action == LinkAction::FollowClient && !ControlBarVisible()) {
         // The welcome page of a first run stands alone: its links into the
         // lessons bring up the control bar and the frameset first.
@@ -142,7 +129,7 @@ void TPageAdapter::HotSpotTargetCovered(const QString& target, const QString& li
 
 void TPageAdapter::ObjectClick(const ObjectClickInfo& click)
 {
-    PostCommand(latin1(click.onclick), click.control);
+    PostCommand(Latin1Of(click.onclick), click.control);
 }
 
 void TPageAdapter::ImageClick(const ImageClickInfo& click)
@@ -151,7 +138,7 @@ void TPageAdapter::ImageClick(const ImageClickInfo& click)
     if (!m_window.DrillRunning() || drill.DrillType != dtPosToNote ||
         drill.State != TVtrDrill::stAwaitingAnswer)
         return;
-    if (!IsPianoPicture(latin1(click.source)))
+    if (!IsPianoPicture(Latin1Of(click.source)))
         return;
     PostCommand("^Key." + std::to_string(PianoPictureAnswer(click.x, click.y)), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "instrument/fretboard.h"
 #include "instrument/keychoice.h"
 #include "platform/prompter.h"
+#include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
 #include "shell/mainwindow.h"
@@ -79,11 +80,6 @@ bool looksLikeUrl(const std::string& text)
            text.find_first_of(" \t\r\n") == std::string::npos;
 }
 
-QByteArray bytesOf(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
@@ -94,7 +90,8 @@ TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
 void TPageCommands::fillTable()
 {
     using Match = TCommandTable::Match;
-    m_table.Add(Match::Exact, "customize", [this](const std::string&, QObject*) { fitStringEdits(); });
+    m_table.Add(Match::Exact, "customize",
+                [this](const std::string&, QObject*) { m_window.Display().FitStringEdits(); });
     m_table.Add(Match::Exact, "ClearProgMap", [this](const std::string&, QObject*) { ClearProgMap(); });
     m_table.Add(Match::Exact, "bgcolor", [this](const std::string&, QObject*) { ChoosePageColour(); });
     m_table.Add(Match::Exact, "clear_user", [this](const std::string&, QObject*) { ClearUser(); });
@@ -117,11 +114,15 @@ void TPageCommands::fillTable()
     picker("SetSN", &TPageCommands::SetSN);
     picker("SetDots", &TPageCommands::SetDots);
     picker("Set1S", &TPageCommands::Set1S);
-    m_table.Add(Match::Exact, "HVR", [this](const std::string&, QObject*) { m_window.VGuitar->Hover = true; });
-    m_table.Add(Match::Anywhere, "MIDI:",
-                [this](const std::string& command, QObject*) { m_window.MidiControl().PlayNoteCommand(command); });
-    m_table.Add(Match::Anywhere, "HTTP:", [this](const std::string& command, QObject*) { openLink(command); });
-    m_table.Add(Match::Anywhere, "MAILTO:", [this](const std::string& command, QObject*) { openLink(command); });
+    m_table.Add(Match::Exact, "HVR",
+                [this](const std::string&, QObject*) { m_window.VGuitar->Hover = true; });
+    m_table.Add(Match::Anywhere, "MIDI:", [this](const std::string& command, QObject*) {
+        m_window.MidiControl().PlayNoteCommand(command);
+    });
+    m_table.Add(Match::Anywhere,
+                "HTTP:", [this](const std::string& command, QObject*) { openLink(command); });
+    m_table.Add(Match::Anywhere,
+                "MAILTO:", [this](const std::string& command, QObject*) { openLink(command); });
     m_table.Add(Match::Exact, "Start", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "Home", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "ne_MM", [this](const std::string&, QObject*) { TakeMetronome(); });
@@ -282,7 +283,8 @@ void TPageCommands::openLink(const std::string& command)
     // Only web and mail links leave the program, through the desktop's own handler.
     const QUrl url(QString::fromLatin1(command.c_str()));
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto"))
         QDesktopServices::openUrl(url);
     else
         CurrentPrompter().message(LinkRefused + command);
@@ -337,18 +339,6 @@ void TPageCommands::SetFretNo(int index)
     m_window.pbFretNumbers->update();
 }
 
-void TPageCommands::fitStringEdits()
-{
-    const TVGuitar* board = m_window.VGuitar;
-    TControlBar& bar = *m_window.pnlControls;
-    for (TNumEdit* edit : {bar.ne_FromString, bar.ne_ToString}) {
-        edit->SetValueMin(board->FirstString());
-        edit->SetValueMax(board->LastString());
-    }
-    bar.ne_FromString->SetValue(board->FirstString());
-    bar.ne_ToString->SetValue(board->LastString());
-}
-
 void TPageCommands::SetGB(int index)
 {
     if (index == m_window.InstrumentIndex || index < GuitarModel::kGuitar || index > GuitarModel::kMandolin)
@@ -367,9 +357,9 @@ void TPageCommands::SetGB(int index)
         board->SetFlag(GuitarModel::flBass, bass);
         board->SetFlag(GuitarModel::flCustom, index == GuitarModel::kCustom);
     }
-    fitStringEdits();
+    m_window.Display().FitStringEdits();
     m_window.Display().RefreshAreaNotes();
-    m_window.ApplyInstrumentClef();
+    m_window.Display().ApplyInstrumentClef();
     m_window.MidiControl().SendInstrumentSound();
     board->Repaint();
     m_window.pbDots->update();
@@ -433,13 +423,13 @@ void TPageCommands::Set1S(int index)
 void TPageCommands::SetNotationSystem(int index)
 {
     m_window.Profile().SetIntSetting(iNotation, std::clamp(index, 0, 3));
-    m_window.ApplyNotation();
+    m_window.Display().ApplyNotation();
 }
 
 void TPageCommands::SetNotationStyle(int index)
 {
     m_window.Profile().SetIntSetting(iNotationStyle, index);
-    m_window.ApplyNotation();
+    m_window.Display().ApplyNotation();
 }
 
 void TPageCommands::SetDots(int index)
@@ -465,7 +455,7 @@ void TPageCommands::SelectWood(int index)
         if (wood != m_woodIndex) {
             m_woodIndex = wood;
             const TFileColl& woods = m_window.FbdColl;
-            m_window.JpgImage1.LoadFromData(bytesOf(woods.LoadToString(woods.NameOf(wood))));
+            m_window.JpgImage1.LoadFromData(BytesOf(woods.LoadToString(woods.NameOf(wood))));
             board->SetWoodPicture(m_window.JpgImage1.Picture());
             board->SetFlag(GuitarModel::flStringShadows, wood == 0);
             board->Repaint();

@@ -75,8 +75,6 @@ private:
     void openLink(const std::string& command);
     // One part of a "&" command; its report line, empty when it was set.
     std::string setControl(const std::string& part);
-    // The string edits take the instrument's string range, whole.
-    void fitStringEdits();
     // Sets a fretboard option the user stores as a flag; nothing when unchanged.
     void setBoardFlag(int flag, int option, bool on);
 

@@ -71,7 +71,7 @@ TEST_F(MainWindowTest, BoardNamesAreTheGlyphsOfTheUsersNotationSystem)
     const auto boardWith = [&](int system, int style) {
         window->Profile().SetIntSetting(iNotation, system);
         window->Profile().SetIntSetting(iNotationStyle, style);
-        window->ApplyNotation();
+        window->Display().ApplyNotation();
         return board->grab().toImage();
     };
     const QImage english = boardWith(0, gsNoteNames);
