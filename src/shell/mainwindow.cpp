@@ -4,7 +4,6 @@
 #include "base/filehelpers.h"
 #include "base/settingsfile.h"
 #include "base/useroptions.h"
-#include "base/windowplacement.h"
 #include "content/embeddedcollections.h"
 #include "controls/gradientpanel.h"
 #include "controls/numedit.h"
@@ -31,6 +30,7 @@
 #include "shell/pagecommands.h"
 #include "shell/settingsbinding.h"
 #include "shell/startupsteps.h"
+#include "shell/windowplaces.h"
 #include "sound/midi.h"
 #include "sound/mididevice.h"
 #include "timing/commandqueue.h"
@@ -46,7 +46,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -121,6 +120,7 @@ TfmVtrMain::TfmVtrMain(MainWindowSetup setup, QWidget* parent)
     m_pages = std::make_unique<TPageAdapter>(*this);
     m_commands = std::make_unique<TPageCommands>(*this);
     m_display = std::make_unique<TDisplayOptions>(*this);
+    m_places = std::make_unique<TWindowPlaces>(*this);
     buildComponents();
     m_midiControl = std::make_unique<TMidiControl>(m_setup.midiDevice ? *m_setup.midiDevice : TheMidiDevice(),
                                                    m_setup.midiEnabled, *VGuitar, this);
@@ -368,7 +368,7 @@ void TfmVtrMain::FormCreate()
     VGuitar->GrayInactive = false;
     touchPanels();
     LoadWoodsFromDisk(ProgramDir(), FbdColl);
-    guarded("SetInitSize", [this] { setInitSize(); });
+    guarded("SetInitSize", [this] { m_places->SetInitSize(); });
     Midi().SetMasterVolume(127);
     m_midiControl->ApplyVolume(pnlControls->slVol->Position());
     splashTick();
@@ -462,87 +462,6 @@ void TfmVtrMain::touchPanels()
     splashTick();
 }
 
-QRect TfmVtrMain::screenArea() const
-{
-    if (m_setup.screen.isValid())
-        return QRect(QPoint(0, 0), m_setup.screen);
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    return shown ? shown->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-QSize TfmVtrMain::screenSize() const
-{
-    return screenArea().size();
-}
-
-QRect TfmVtrMain::ClipToScreen(QRect place, const QRect& area)
-{
-    place.setWidth(std::min(place.width(), area.width()));
-    place.setHeight(std::min(place.height(), area.height()));
-    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
-    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
-    return place;
-}
-
-void TfmVtrMain::placeWindow(const QRect& place)
-{
-    // The place is the outer frame's: the title bar stays on the screen.
-    const QRect clipped =
-        ClipToScreen(QRect(place.topLeft(), place.size().expandedTo(minimumSize())), screenArea());
-    resize(clipped.size());
-    move(clipped.topLeft());
-}
-
-void TfmVtrMain::setInitSize()
-{
-    if (ReadIniBool("FPSaved", false) || ReadIniBool(std::string("FSL_SAVED~") + WindowName, false)) {
-        restorePlacement();
-        return;
-    }
-    placeWindow(InitialWindowRect(screenSize()));
-}
-
-void TfmVtrMain::restorePlacement()
-{
-    WindowPlacement place{x(), y(), width(), height(), isMaximized()};
-    const QSize screen = screenSize();
-    if (!RestorePlacement(ProgramSettings(), WindowName, place, true, true, true,
-                          {screen.width(), screen.height()}))
-        return;
-    if (place.maximised) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    placeWindow(QRect(place.left, place.top, place.width, place.height));
-}
-
-void TfmVtrMain::placeHoverStaff()
-{
-    if (!m_hoverStaff || m_hoverStaff->PlaceRestored())
-        return;
-    // Beside the page area's top right corner, under the fretboard, not over
-    // it: the layout is settled first, for the window may not be shown yet.
-    if (QLayout* window = layout())
-        window->activate();
-    if (QLayout* column = centralWidget()->layout())
-        column->activate();
-    const QPoint corner = pnlH->mapTo(this, QPoint(pnlH->width(), 0)) + geometry().topLeft();
-    // On a first run the control bar comes later and pushes the page area down.
-    const int barToCome = pnlControls->isHidden() ? TControlBar::BarHeight : 0;
-    const QRect wanted(corner.x() - m_hoverStaff->width() - 24, corner.y() + barToCome + 12,
-                       m_hoverStaff->width(), m_hoverStaff->height());
-    m_hoverStaff->move(ClipToScreen(wanted, screenArea()).topLeft());
-}
-
-void TfmVtrMain::savePlacement()
-{
-    const QRect now = isMaximized() ? normalGeometry() : geometry();
-    const QPoint frame = isMaximized() ? now.topLeft() : pos();
-    const WindowPlacement place{frame.x(), frame.y(), now.width(), now.height(), isMaximized()};
-    SavePlacement(ProgramSettings(), WindowName, place, true, true);
-}
-
 void TfmVtrMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -566,7 +485,7 @@ void TfmVtrMain::FormShow()
         m_commands->ExecuteCommand("Start", nullptr);
     else
         m_pages->LoadTopDocument("_welcome.htm");
-    placeHoverStaff();
+    m_places->PlaceHoverStaff();
     if (m_setup.windowShown)
         m_setup.windowShown();
     Shown = true;
@@ -678,7 +597,7 @@ void TfmVtrMain::FormDestroy()
         // first run, shown alone, is not one.
         if (m_pages->ControlBarVisible())
             WriteLastPage(m_pages->CurrentPage());
-        savePlacement();
+        m_places->SavePlacement();
         m_pages->ReleaseBuffers();
         // The last page and the window's place reach the file now, not only at exit.
         SaveProgramSettings();
@@ -782,7 +701,7 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
     if (!m_hoverStaff)
         return;
     if (Shown)
-        placeHoverStaff();
+        m_places->PlaceHoverStaff();
     m_display->ApplyInstrumentClef();
     if (m_hoverMarking)
         m_display->UpdateHoverStaff();

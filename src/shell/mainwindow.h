@@ -39,6 +39,7 @@ class TUser;
 class TVGuitar;
 class TVKeyboard;
 class TVtrDrill;
+class TWindowPlaces;
 
 // What start-up hands the main window.
 struct MainWindowSetup {
@@ -102,9 +103,6 @@ public:
     // Saves everything a close saves (also on the system's terminate request).
     void FormDestroy();
 
-    // `place` moved and cut so that it lies wholly inside `area`.
-    static QRect ClipToScreen(QRect place, const QRect& area);
-
     // The piano keyboard panel's place and visibility.
     void PlaceKeyboardPanel();
     void Timer1Timer();
@@ -126,6 +124,7 @@ private:
     friend class TPageCommands;
     friend class TDisplayOptions;
     friend class TDrillWindowHost;
+    friend class TWindowPlaces;
 
     void buildComponents();
     void buildGuitarPanel(QWidget* parent);
@@ -139,7 +138,6 @@ private:
     void loadDrillSettings();
     void fixControls();
     void touchPanels();
-    void setInitSize();
     void FormShow();
     void colourControlBar();
     void StartupFollowUp(int step);
@@ -150,12 +148,6 @@ private:
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
     void updateDrillTimeLabels(std::int64_t now);
-    void restorePlacement();
-    void placeWindow(const QRect& place);
-    void placeHoverStaff();
-    QRect screenArea() const;
-    void savePlacement();
-    QSize screenSize() const;
 
     // Components.
     TControlBar* pnlControls = nullptr;
@@ -190,6 +182,7 @@ private:
     std::unique_ptr<TPageAdapter> m_pages;
     std::unique_ptr<TPageCommands> m_commands;
     std::unique_ptr<TDisplayOptions> m_display;
+    std::unique_ptr<TWindowPlaces> m_places;
     std::unique_ptr<TVtrDrill> m_drill;
     std::unique_ptr<TDrillWindowHost> m_drillHost;
     std::unique_ptr<TDrillRunner> m_runner;

@@ -13,6 +13,7 @@
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
 #include "shell/windowfixture.h"
+#include "shell/windowplaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,10 +191,10 @@ TEST_F(MainWindowTest, OnAnSmallScreenTheWindowAndTheFloatingStaffFitAndTheStaff
 TEST(WindowPlace, APlaceIsMovedAndCutToLieOnTheScreen)
 {
     const QRect area(0, 0, 800, 600);
-    EXPECT_EQ(TfmVtrMain::ClipToScreen({900, 100, 600, 400}, area), QRect(200, 100, 600, 400));
-    EXPECT_EQ(TfmVtrMain::ClipToScreen({-50, -20, 300, 200}, area), QRect(0, 0, 300, 200));
-    EXPECT_EQ(TfmVtrMain::ClipToScreen({10, 5, 1000, 700}, area), QRect(0, 0, 800, 600));
-    EXPECT_EQ(TfmVtrMain::ClipToScreen({30, 30, 200, 100}, area), QRect(30, 30, 200, 100));
+    EXPECT_EQ(TWindowPlaces::ClipToScreen({900, 100, 600, 400}, area), QRect(200, 100, 600, 400));
+    EXPECT_EQ(TWindowPlaces::ClipToScreen({-50, -20, 300, 200}, area), QRect(0, 0, 300, 200));
+    EXPECT_EQ(TWindowPlaces::ClipToScreen({10, 5, 1000, 700}, area), QRect(0, 0, 800, 600));
+    EXPECT_EQ(TWindowPlaces::ClipToScreen({30, 30, 200, 100}, area), QRect(30, 30, 200, 100));
 }
 
 } // namespace
