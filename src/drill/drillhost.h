@@ -6,7 +6,7 @@
 
 // What the drill run loop needs from the window that shows it: the fretboard
 // marks and area, the staff, the drill page, the result label, MIDI, the beep,
-// the tick clock and delayed continuations. The main window implements it;
+// the metronome, window messages, the tick clock and delayed continuations. The main window implements it;
 // tests implement it with a recorder and a stepped clock.
 class DrillHost {
 public:
@@ -51,7 +51,19 @@ public:
     virtual void Silence() = 0;
     virtual void Beep() = 0;
 
-    // Milliseconds of the tick clock.
+    // Stops one sounding note (the metronome's tick before it sounds again).
+    virtual void StopNote(int note, int channel) = 0;
+    // True while the staff panel is shown: special exercises write their notes on it.
+    virtual bool StaffShown() const = 0;
+
+    // The metronome: while enabled, every `intervalMs` it calls
+    // TDrillRunner::MetronomeStep on the timer's own thread.
+    virtual void SetMetronome(bool enabled, unsigned intervalMs) = 0;
+    // Queues a window message for the drill's window; safe from any thread.
+    // The window hands it back through TDrillRunner::HandleMessage.
+    virtual void Post(int message, std::intptr_t wParam, std::int64_t lParam) = 0;
+
+    // Milliseconds of the tick clock; safe from any thread.
     virtual std::int64_t Now() const = 0;
     // Runs `step` once after `ms` on the window's thread; never a nested loop.
     virtual void After(int ms, std::function<void()> step) = 0;

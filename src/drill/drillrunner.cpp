@@ -77,11 +77,13 @@ TDrillRunner::TDrillRunner(TVtrDrill& drill, DrillHost& host, const GuitarModel&
 {
     SeedSource = [this] { return static_cast<uint32_t>(m_host.Now()); };
     m_drill.OnAskNewQuestion = [this] { NextQuestion(true); };
+    m_drill.OnSpecialStep = [this] { playExerciseStep(); };
 }
 
 TDrillRunner::~TDrillRunner()
 {
     m_drill.OnAskNewQuestion = nullptr;
+    m_drill.OnSpecialStep = nullptr;
 }
 
 void TDrillRunner::afterInRun(int ms, std::function<void()> step)
@@ -106,34 +108,46 @@ bool TDrillRunner::StartDrill()
         ~StartingGuard() { flag = false; }
     } guard(m_starting);
     TVtrDrill& d = m_drill;
-    // Paced drills and special exercises run on the metronome, not here.
-    if (d.DrillType != dtPosToNote && d.DrillType != dtNoteToPos)
+    if (d.DrillType == dtSpecial && m_walk.Count() == 0)
         return false;
     const int places = (d.ToFret - d.FromFret + 1) * (d.ToString - d.FromString + 1);
     // A major key holds only seven of the twelve notes.
-    if (d.RestrictToKey && places < 12) {
+    if (d.DrillType != dtSpecial && d.RestrictToKey && places < 12) {
         m_host.ShowMessage(AreaTooSmallText);
         return false;
     }
     d.Seed(SeedSource ? SeedSource() : 0);
     if (!d.Running) {
-        ++m_run;
         m_host.ShowPage(std::string());
         m_host.Silence();
         m_host.ShowRunning(true);
+        startRun();
+    }
+    return true;
+}
 
-        m_host.ClearMarks();
-        d.BeatCount = 0;
-        d.StepCount = 0;
-        d.QNote = -1;
-        d.CourseDelayMs = m_user.DoubleCourseDelay();
-        if (d.State == TVtrDrill::stIdle) {
-            d.State = TVtrDrill::stStarted;
-            m_host.ShowArea(d.FromString, d.ToString, d.FromFret, d.ToFret, d.ShowArea);
-            d.Running = true;
-            d.PageText.clear();
-        }
+void TDrillRunner::startRun()
+{
+    TVtrDrill& d = m_drill;
+    ++m_run;
+    m_host.ClearMarks();
+    d.BeatCount = 0;
+    d.StepCount = 0;
+    d.QNote = -1;
+    d.CourseDelayMs = m_user.DoubleCourseDelay();
+    if (d.State == TVtrDrill::stIdle) {
+        d.State = TVtrDrill::stStarted;
+        m_host.ShowArea(d.FromString, d.ToString, d.FromFret, d.ToFret, d.ShowArea);
+        d.Running = true;
+        d.PageText.clear();
+    }
+    if (d.DrillType == dtSpecial)
+        m_host.ShowPage("_special.htm");
+    else if (d.DrillType == dtPosToNotePacing)
+        m_host.ShowPage("_mode1.htm");
+    else
         m_host.ShowPage("_ready.htm");
+    if (d.DrillType == dtPosToNote || d.DrillType == dtNoteToPos) {
         afterInRun(ReadyPauseMs, [this] {
             if (!m_drill.Running)
                 return;
@@ -142,13 +156,166 @@ bool TDrillRunner::StartDrill()
                 m_host.ShowKeyboardPanel();
         });
     }
-    return true;
+    // Pacing drills ask their first question at a metronome step;
+    // question-and-answer drills use the metronome for nothing.
+    m_host.SetMetronome(d.Pacing, MetronomeInterval(d.PacerMM, d.StepBeats(), m_halfTime));
+}
+
+bool TDrillRunner::StartExercise(int kind)
+{
+    TVtrDrill& d = m_drill;
+    if (d.Running || m_starting)
+        return false;
+    if (!m_walk.Build(kind, m_instrument)) {
+        m_host.ShowMessage(m_walk.Error());
+        return false;
+    }
+    m_exerciseCount = m_walk.Count();
+    m_exerciseIndex = ExerciseCountInStart;
+    d.FromString = m_instrument.FirstString();
+    d.ToString = m_instrument.LastString();
+    d.FromFret = 0;
+    d.ToFret = std::clamp(d.ToFret, 0, m_instrument.GetValue(GuitarModel::viFretMax));
+    d.ShowArea = false;
+    d.Pacing = true;
+    d.TickOn = false;
+    d.PacerQ = 1;
+    d.PacerA = 1;
+    d.BeatsPerStep = 1;
+    d.TickNote = ExerciseTickNote;
+    d.FbdPlayNote = false;
+    d.FbdPlayChord = false;
+    d.DrillType = dtSpecial;
+    return StartDrill();
+}
+
+unsigned TDrillRunner::MetronomeInterval(int mm, int stepBeats, bool halfTime)
+{
+    const int perMinute = (halfTime ? 2 : 1) * std::max(stepBeats, 1) * std::max(mm, 1);
+    return static_cast<unsigned>(60000 / perMinute);
+}
+
+void TDrillRunner::SetTempo(int mm, bool halfTime)
+{
+    m_halfTime = halfTime;
+    m_drill.PacerMM = mm;
+    if (m_drill.Running && m_drill.Pacing)
+        m_host.SetMetronome(true, MetronomeInterval(mm, m_drill.StepBeats(), halfTime));
+}
+
+void TDrillRunner::MetronomeStep()
+{
+    try {
+        if (m_drill.DrillType == dtSpecial)
+            exerciseStep();
+        else if (m_drill.Pacing)
+            pacingStep();
+    } catch (const std::exception&) {
+        // Shown once by the window's thread, which the stop reaches.
+        m_timerFailed = true;
+        m_host.Post(StopMessage, 0, 0);
+    }
+}
+
+void TDrillRunner::pacingStep()
+{
+    TVtrDrill& d = m_drill;
+    const std::int64_t now = m_host.Now();
+    if (++d.BeatCount >= d.StepBeats()) {
+        d.BeatCount = 0;
+        if (++d.StepCount >= d.PacerQ + d.PacerA)
+            d.StepCount = 0;
+    }
+    m_host.Post(TickMessage, d.BeatCount, now);
+    // A step of several beats asks and answers on its first beat only.
+    if (d.BeatCount != 0)
+        return;
+    if (d.StepCount == 0)
+        m_host.Post(ShowAnswerMessage, 0, now);
+    else if (d.StepCount == 1)
+        m_host.Post(NextQuestionMessage, 0, now);
+}
+
+void TDrillRunner::exerciseStep()
+{
+    const int index = m_exerciseIndex.load();
+    if (index >= 1 && index >= m_exerciseCount.load())
+        m_host.Post(StopMessage, 0, 0);
+    else
+        m_host.Post(NextQuestionMessage, 0, m_host.Now());
+}
+
+bool TDrillRunner::fresh(std::int64_t posted, int limitMs) const
+{
+    return m_host.Now() < posted + limitMs;
+}
+
+bool TDrillRunner::HandleMessage(int message, std::intptr_t wParam, std::int64_t lParam)
+{
+    TVtrDrill& d = m_drill;
+    switch (message) {
+    case NextQuestionMessage: {
+        if (!fresh(lParam, StepAgeLimitMs) || !d.Running)
+            return true;
+        int step = 0;
+        try {
+            step = 1;
+            NextQuestion(true);
+        } catch (const std::exception&) {
+            m_host.Post(StopMessage, 0, 0);
+            m_host.ShowMessage("Error DoAutoQ #" + std::to_string(step));
+        }
+        return true;
+    }
+    case ShowAnswerMessage:
+        // The pacing drill's answer: shown and sounded, never judged.
+        if (fresh(lParam, StepAgeLimitMs) && d.Running && d.Pacing && d.DrillType != dtSpecial &&
+            d.QNote >= 0)
+            Answer(d.QFret, d.QStringNumber, 0, d.QNote);
+        return true;
+    case TickMessage:
+        if (fresh(lParam, TickAgeLimitMs) && d.Running)
+            tick(wParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TDrillRunner::tick(std::intptr_t beatCount)
+{
+    if (!m_drill.TickOn || beatCount != 0)
+        return;
+    m_host.StopNote(m_drill.TickNote, PercussionChannel);
+    m_host.PlayNote(m_drill.TickNote, PercussionChannel, TickLengthMs);
+}
+
+void TDrillRunner::playExerciseStep()
+{
+    const int index = ++m_exerciseIndex;
+    if (index < 0) {
+        // The count-in: two clicks before the first step.
+        m_host.PlayNote(m_drill.TickNote, PercussionChannel, CountInLengthMs);
+        return;
+    }
+    if (index >= m_walk.Count())
+        return; // the silent beat before the stop
+    const ExerciseStep& step = m_walk.Step(index);
+    m_drill.QStringNumber = step.string;
+    m_drill.QFret = step.fret;
+    m_drill.QNote = step.note;
+    m_drill.QFlat = step.flat;
+    soundNote(step.note);
+    m_host.SetMark(step.string, step.fret, step.colour);
+    if (m_host.StaffShown())
+        m_host.AddStaffNote(step.note + m_user.StaffOctaveOffset(), step.flat);
 }
 
 void TDrillRunner::StopDrill()
 {
     ++m_run; // a pending pause finds nothing to do
     try {
+        m_host.SetMetronome(false, MetronomeInterval(m_drill.PacerMM, m_drill.StepBeats(), m_halfTime));
         m_host.Silence();
         m_drill.State = TVtrDrill::stIdle;
         m_drill.Running = false;
@@ -161,6 +328,10 @@ void TDrillRunner::StopDrill()
         m_host.ShowMessage("Error on stop");
     }
     m_host.ShowRunning(false);
+    if (m_timerFailed.exchange(false) && !m_timerFailureShown) {
+        m_timerFailureShown = true;
+        m_host.ShowMessage("Error SD Timer #1  MSG=" + std::to_string(NextQuestionMessage));
+    }
 }
 
 void TDrillRunner::NextQuestion(bool newQuestion)
@@ -190,6 +361,8 @@ void TDrillRunner::NextQuestion(bool newQuestion)
 void TDrillRunner::ShowQuestion(bool mark)
 {
     TVtrDrill& d = m_drill;
+    if (d.DrillType == dtSpecial)
+        return; // the exercise's step marked and sounded its place
     if (!d.IsNoteToPos()) {
         if (d.DrillType == dtPosToNote && !d.Pacing) {
             m_host.SetResult(std::string(), ResultPanelColour);

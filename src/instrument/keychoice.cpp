@@ -51,6 +51,17 @@ KeyChoice KeyChoiceAt(int index, bool withAll)
     return choice;
 }
 
+int NaturalKeyIndex(bool withAll)
+{
+    const int count = KeyItemCount + (withAll ? 1 : 0);
+    for (int index = 0; index < count; ++index) {
+        const KeyChoice choice = KeyChoiceAt(index, withAll);
+        if (choice.majorKey && choice.tonic == 0)
+            return index;
+    }
+    return SharpChromaticIndex;
+}
+
 bool InMajorKey(int note, int tonic)
 {
     const int k = ((tonic % 12) + 12) % 12;

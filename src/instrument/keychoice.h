@@ -23,5 +23,8 @@ std::vector<std::string> KeyChoiceItems(bool withAll);
 // The meaning of list index `index`; an index outside the list counts as 0.
 KeyChoice KeyChoiceAt(int index, bool withAll);
 
+// The index of "Natural (C maj)", the C major item, with or without "ALL".
+int NaturalKeyIndex(bool withAll);
+
 // True when `note` belongs to the major scale whose tonic is `tonic`.
 bool InMajorKey(int note, int tonic);

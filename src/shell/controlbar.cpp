@@ -345,6 +345,18 @@ QList<QCheckBox*> TControlBar::ColouredBoxes() const
     return {cb_Tick, cb_Chord, cb_Note, cb_Hints, cb_Area, cb_Timed};
 }
 
+void TControlBar::ShowExercise(bool running, const QString& caption)
+{
+    if (running)
+        eSpecialEx->setText(caption);
+    cbDrill->setVisible(!running);
+    BtnNext->setVisible(!running);
+    eSpecialEx->setVisible(running);
+    for (QWidget* widget : {static_cast<QWidget*>(cbAcc), static_cast<QWidget*>(BtnToggleFlat),
+                            static_cast<QWidget*>(pnlArea), static_cast<QWidget*>(pnlOptions)})
+        widget->setEnabled(!running);
+}
+
 void TControlBar::SetShowHints(bool on)
 {
     m_showHints = on;

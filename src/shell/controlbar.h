@@ -81,6 +81,10 @@ public:
 
     // The check boxes of the bar that take the bar colour at start.
     QList<QCheckBox*> ColouredBoxes() const;
+    // The bar while a special exercise runs: its caption in place of the
+    // drill list, the key and the area and option panels out of reach.
+    // Stopping (false) restores the bar.
+    void ShowExercise(bool running, const QString& caption = {});
     // Hints (tool tips) of the bar's controls on or off.
     void SetShowHints(bool on);
     bool ShowHints() const { return m_showHints; }

@@ -12,6 +12,7 @@
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
 #include "sound/midi.h"
+#include "timing/windowmessage.h"
 #include "viewer/frameviewer.h"
 
 #include <QApplication>
@@ -165,6 +166,27 @@ void TDrillWindowHost::Silence()
 void TDrillWindowHost::Beep()
 {
     QApplication::beep();
+}
+
+void TDrillWindowHost::StopNote(int note, int channel)
+{
+    m_window.Midi().NoteOn(note, channel, 0);
+}
+
+bool TDrillWindowHost::StaffShown() const
+{
+    return !m_window.pnlStaff->isHidden();
+}
+
+void TDrillWindowHost::SetMetronome(bool enabled, unsigned intervalMs)
+{
+    m_window.Timer.SetInterval(intervalMs);
+    m_window.Timer.SetEnabled(enabled);
+}
+
+void TDrillWindowHost::Post(int message, std::intptr_t wParam, std::int64_t lParam)
+{
+    PostWindowMessage(&m_window, message, wParam, static_cast<std::intptr_t>(lParam));
 }
 
 std::int64_t TDrillWindowHost::Now() const

@@ -31,6 +31,10 @@ public:
     void PlayChord(const std::string& chordText, int channel, int durationMs) override;
     void Silence() override;
     void Beep() override;
+    void StopNote(int note, int channel) override;
+    bool StaffShown() const override;
+    void SetMetronome(bool enabled, unsigned intervalMs) override;
+    void Post(int message, std::intptr_t wParam, std::int64_t lParam) override;
     std::int64_t Now() const override;
     void After(int ms, std::function<void()> step) override;
 

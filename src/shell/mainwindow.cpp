@@ -12,6 +12,7 @@
 #include "controls/slider.h"
 #include "drill/drill.h"
 #include "drill/drillrunner.h"
+#include "drill/exercisewalk.h"
 #include "instrument/fretboard.h"
 #include "instrument/noteglyph.h"
 #include "instrument/notenames.h"
@@ -129,6 +130,8 @@ TfmVtrMain::TfmVtrMain(MainWindowSetup setup, QWidget* parent)
 
 TfmVtrMain::~TfmVtrMain()
 {
+    // The metronome's thread calls the drill: it ends before the drill does.
+    Timer.SetEnabled(false);
     FormDestroy();
     Idler1.SetOnMessage({});
     if (FV)
@@ -421,6 +424,8 @@ void TfmVtrMain::createDrill()
         m_drill = std::make_unique<TVtrDrill>(*VGuitar);
         m_drillHost = std::make_unique<TDrillWindowHost>(*this);
         m_runner = std::make_unique<TDrillRunner>(*m_drill, *m_drillHost, *VGuitar, Profile());
+        TDrillRunner* runner = m_runner.get();
+        Timer.SetOnTimer([runner](THiResTimer*) { runner->MetronomeStep(); });
     } catch (const std::exception&) {
         // Nothing can run without the drill: leave the log behind and stop.
         LogError(0, "CreateDrill");
@@ -522,6 +527,14 @@ bool TfmVtrMain::event(QEvent* event)
     case MidiCheckMessage:
         m_midiControl->Check();
         break;
+    case TDrillRunner::StopMessage:
+        DoStop();
+        break;
+    case TDrillRunner::NextQuestionMessage:
+    case TDrillRunner::ShowAnswerMessage:
+    case TDrillRunner::TickMessage:
+        m_runner->HandleMessage(message->message(), message->wParam(), message->lParam());
+        break;
     case ReleaseMidiMessage:
         m_drill->Running = false;
         QCoreApplication::processEvents();
@@ -616,6 +629,7 @@ void TfmVtrMain::loadDrillSettings()
     TVtrDrill& drill = *m_drill;
     const TControlBar& bar = *pnlControls;
     drill.DrillType = static_cast<TDrillType>(bar.cbDrill->currentIndex() + 1);
+    drill.Pacing = drill.DrillType == dtPosToNotePacing || drill.DrillType == dtNoteToPosPacing;
     drill.FromFret = bar.ne_FromFret->Value();
     drill.ToFret = bar.NEToFret->Value();
     drill.FromString = bar.ne_FromString->Value();
@@ -626,23 +640,74 @@ void TfmVtrMain::loadDrillSettings()
     drill.FbdPlayNote = bar.cb_Note->isChecked();
     drill.FbdPlayChord = bar.cb_Chord->isChecked();
     drill.TickOn = bar.cb_Tick->isChecked();
+    drill.TickNote = TDrillRunner::ExerciseTickNote;
+    drill.PacerQ = 1;
+    drill.PacerA = 1;
+    drill.BeatsPerStep = 1;
     drill.HideQuestion = cbHideQ->isChecked();
+    m_runner->SetTempo(bar.slMM->Position(), bar.cbHalfTime->isChecked());
     m_display->ApplyKeyMode();
+    // A bass's low notes sit below the staff: it is drawn a little lower.
+    if (m_staff)
+        m_staff->SetYOffset(VGuitar->IsBass() ? 10 : 0);
+}
+
+void TfmVtrMain::prepareDrillSound()
+{
+    // Opened quietly: the home page has said once that MIDI is missing.
+    if (m_midiControl->Open(-1))
+        m_midiControl->SendInstrumentSound();
+}
+
+void TfmVtrMain::rememberPageBeforeDrill()
+{
+    const std::string page = m_pages->CurrentPage();
+    if (!page.empty() && page.front() != '%')
+        m_pageBeforeDrill = page;
 }
 
 bool TfmVtrMain::DoStartDrill()
 {
     if (DrillRunning())
         return false;
+    prepareDrillSound();
     loadDrillSettings();
-    const std::string page = m_pages->CurrentPage();
-    if (!page.empty() && page.front() != '%')
-        m_pageBeforeDrill = page;
+    rememberPageBeforeDrill();
     return m_runner->StartDrill();
+}
+
+bool TfmVtrMain::StartExercise(int kind, int mm)
+{
+    DoStop();
+    prepareDrillSound();
+    TControlBar& bar = *pnlControls;
+    if (mm > 0)
+        bar.slMM->SetByIndex(TSlider::ixPosition, mm);
+    loadDrillSettings();
+    rememberPageBeforeDrill();
+    m_display->ApplyInstrumentClef();
+    m_midiControl->ApplyVolume(bar.slVol->Position());
+    if (m_staff && bar.cb_StaffNote->isChecked()) {
+        m_staff->ClearNotes();
+        pnlStaff->show();
+        pnlStaff->raise();
+    }
+    bar.ShowExercise(true, QString::fromLatin1(ExerciseCaption(kind).c_str()));
+    m_exerciseLook = true;
+    if (m_runner->StartExercise(kind))
+        return true;
+    bar.ShowExercise(false);
+    m_exerciseLook = false;
+    pnlStaff->hide();
+    return false;
 }
 
 void TfmVtrMain::DoStop()
 {
+    if (m_exerciseLook) {
+        m_exerciseLook = false;
+        pnlControls->ShowExercise(false);
+    }
     if (!DrillRunning())
         return;
     m_runner->StopDrill();
@@ -815,7 +880,11 @@ void TfmVtrMain::Timer1Timer()
     Midi().CheckAutoOff();
     if (NextDrillDue != 0 && now >= NextDrillDue) {
         NextDrillDue = 0;
-        // Starting the next drill type belongs to the drill run loop.
+        // The drill chosen meanwhile replaces the running one.
+        if (DrillRunning() && m_drill->DrillType != dtSpecial) {
+            DoStop();
+            DoStartDrill();
+        }
     }
 }
 

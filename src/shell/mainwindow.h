@@ -83,6 +83,9 @@ public:
     TDrillRunner& Runner() { return *m_runner; }
     // Starts the drill chosen on the bar with the bar's settings; false when it did not start.
     bool DoStartDrill();
+    // Starts special exercise `kind` at `mm` (0: the "MM" slider's speed);
+    // false when it did not start.
+    bool StartExercise(int kind, int mm);
     void DoStop();
     // The window's keys, also for the pages: F2 starts a drill, Esc stops it.
     // A handled key is set to 0.
@@ -147,6 +150,8 @@ private:
     void splashTick();
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
+    void prepareDrillSound();
+    void rememberPageBeforeDrill();
     void updateDrillTimeLabels(std::int64_t now);
 
     // Components.
@@ -187,6 +192,7 @@ private:
     std::unique_ptr<TDrillWindowHost> m_drillHost;
     std::unique_ptr<TDrillRunner> m_runner;
     std::string m_pageBeforeDrill;
+    bool m_exerciseLook = false;
     TSingleStaff* m_staff = nullptr;
     QPointer<TfmHoverStaff> m_hoverStaff;
     bool m_firstShow = true;

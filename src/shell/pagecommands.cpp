@@ -7,6 +7,8 @@
 #include "controls/paintbox.h"
 #include "controls/slider.h"
 #include "drill/drill.h"
+#include "drill/drillrunner.h"
+#include "drill/exercisewalk.h"
 #include "instrument/fretboard.h"
 #include "instrument/keychoice.h"
 #include "platform/prompter.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 using namespace UserOptions;
 
@@ -114,6 +117,12 @@ void TPageCommands::fillTable()
     picker("SetSN", &TPageCommands::SetSN);
     picker("SetDots", &TPageCommands::SetDots);
     picker("Set1S", &TPageCommands::Set1S);
+    m_table.Add(Match::Anywhere, "SAMPLE.",
+                [this](const std::string& command, QObject*) { SampleDrill(command); });
+    m_table.Add(Match::AtStart, "SES.",
+                [this](const std::string& command, QObject*) { StringShuttle(command); });
+    m_table.Add(Match::AtStart, "SE.",
+                [this](const std::string& command, QObject*) { SpecialExercise(command); });
     m_table.Add(Match::Exact, "HVR",
                 [this](const std::string&, QObject*) { m_window.VGuitar->Hover = true; });
     m_table.Add(Match::Anywhere, "MIDI:", [this](const std::string& command, QObject*) {
@@ -316,8 +325,85 @@ void TPageCommands::EnterFrameset(const std::string& page)
 void TPageCommands::TakeMetronome()
 {
     const TControlBar* bar = m_window.pnlControls;
-    const int factor = bar->cbHalfTime->isChecked() ? 2 : 1;
-    m_window.Drill().PacerMM = bar->slMM->Position() / factor;
+    m_window.Runner().SetTempo(bar->slMM->Position(), bar->cbHalfTime->isChecked());
+}
+
+namespace {
+
+// The decimal number of `length` characters at `at`, or nothing.
+std::optional<int> digitsAt(const std::string& text, size_t at, size_t length)
+{
+    if (at + length > text.size())
+        return std::nullopt;
+    const std::string digits = text.substr(at, length);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return ParseInt(digits);
+}
+
+// The speed after the exercise number: "." and two digits at `at`; 0 when
+// the command gives none (the "MM" slider's speed then holds).
+std::optional<int> speedAt(const std::string& text, size_t at)
+{
+    if (text.size() <= at)
+        return 0;
+    if (text[at] != '.')
+        return std::nullopt;
+    return digitsAt(text, at + 1, 2);
+}
+
+} // namespace
+
+void TPageCommands::SampleDrill(const std::string& command)
+{
+    const size_t dot = command.find('.');
+    const std::string rest = command.substr(dot + 1);
+    if (rest.empty() || rest[0] < '1' || rest[0] > '4') {
+        CurrentPrompter().message(Unhandled + command);
+        return;
+    }
+    const int drill = rest[0] - '0';
+    TControlBar& bar = *m_window.pnlControls;
+    m_window.DoStop();
+    bar.cbDrill->setCurrentIndex(drill - 1);
+    m_window.Display().FixAccList();
+    bar.ne_FromFret->SetValue(0);
+    bar.NEToFret->SetValue(3);
+    m_window.Display().FitStringEdits();
+    bar.cbAcc->setCurrentIndex(SharpChromaticIndex);
+    bar.cb_Area->setChecked(true);
+    if (drill < 3) {
+        bar.slMM->SetByIndex(TSlider::ixPosition, 60);
+        bar.cb_Tick->setChecked(true);
+        bar.cb_Chord->setChecked(false);
+    }
+    // The natural notes by meaning: with "ALL" in the list the item moves down.
+    if (UpperCase(rest).find('N') != std::string::npos)
+        bar.cbAcc->setCurrentIndex(NaturalKeyIndex(m_window.Display().KeyListHasAll()));
+    m_window.Display().ApplyKeyMode();
+    m_window.DoStartDrill();
+}
+
+void TPageCommands::SpecialExercise(const std::string& command)
+{
+    const std::optional<int> digit = digitsAt(command, 3, 1);
+    const std::optional<int> speed = speedAt(command, 4);
+    if (!digit || *digit < 1 || !speed) {
+        CurrentPrompter().message(Unhandled + command);
+        return;
+    }
+    m_window.StartExercise(*digit - 1, *speed);
+}
+
+void TPageCommands::StringShuttle(const std::string& command)
+{
+    const std::optional<int> number = digitsAt(command, 4, 2);
+    const std::optional<int> speed = speedAt(command, 6);
+    if (!number || !IsExerciseKind(*number - 6) || *number - 6 < ekFirstOneString || !speed) {
+        CurrentPrompter().message(Unhandled + command);
+        return;
+    }
+    m_window.StartExercise(*number - 6, *speed);
 }
 
 void TPageCommands::SetFretNo(int index)

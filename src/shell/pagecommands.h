@@ -69,6 +69,12 @@ public:
     int WoodIndex() const { return m_woodIndex; }
     // The drill takes the metronome slider's speed, halved with "Half time".
     void TakeMetronome();
+    // "sample." + drill digit, optionally + "N": a lesson's sample drill.
+    void SampleDrill(const std::string& command);
+    // "SE." + digit [+ "." + MM]: exercise digit - 1; "SES." + two digits
+    // [+ "." + MM]: the one-string shuttle, kind = the number - 6.
+    void SpecialExercise(const std::string& command);
+    void StringShuttle(const std::string& command);
 
 private:
     void fillTable();

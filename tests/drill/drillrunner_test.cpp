@@ -65,7 +65,22 @@ public:
     bool PlayQuestionNote() const override { return playQuestionNote; }
     bool StaffAndNote() const override { return staffAndNote; }
 
-    void PlayNote(int note, int channel, int) override { notes.push_back({note, channel}); }
+    void PlayNote(int note, int channel, int length) override
+    {
+        notes.push_back({note, channel});
+        lengths.push_back(length);
+    }
+    void StopNote(int note, int channel) override { stopped.push_back({note, channel}); }
+    bool StaffShown() const override { return staffShown; }
+    void SetMetronome(bool enabled, unsigned intervalMs) override
+    {
+        metronomeOn = enabled;
+        interval = intervalMs;
+    }
+    void Post(int message, std::intptr_t wParam, std::int64_t lParam) override
+    {
+        posted.push_back({message, wParam, lParam});
+    }
     void PlayChord(const std::string& chordText, int, int) override { chords.push_back(chordText); }
     void Silence() override { ++silences; }
     void Beep() override { ++beeps; }
@@ -110,6 +125,17 @@ public:
     bool playQuestionNote = false;
     bool staffAndNote = true;
     std::vector<Note> notes;
+    std::vector<int> lengths;
+    std::vector<Note> stopped;
+    bool staffShown = true;
+    bool metronomeOn = false;
+    unsigned interval = 0;
+    struct Message {
+        int message;
+        std::intptr_t wParam;
+        std::int64_t lParam;
+    };
+    std::vector<Message> posted;
     std::vector<std::string> chords;
     int silences = 0;
     int beeps = 0;
@@ -173,6 +199,28 @@ protected:
                     return {string, fret, guitar.NoteAt(string, fret)};
         ADD_FAILURE() << "no wrong place";
         return {};
+    }
+
+    // One metronome step; its messages reach the drill `lateMs` after they
+    // were posted, then the clock moves on to the next step. True when the
+    // step asked for the stop (the window then stops the drill).
+    bool beat(int lateMs = 0)
+    {
+        runner.MetronomeStep();
+        std::vector<FakeHost::Message> messages;
+        messages.swap(host.posted);
+        host.step(lateMs);
+        bool stop = false;
+        for (const FakeHost::Message& m : messages) {
+            if (m.message == TDrillRunner::StopMessage) {
+                stop = true;
+                runner.StopDrill();
+            } else {
+                EXPECT_TRUE(runner.HandleMessage(m.message, m.wParam, m.lParam));
+            }
+        }
+        host.step(static_cast<int>(host.interval) - lateMs);
+        return stop;
     }
 
     uint32_t mapWord() const
@@ -590,14 +638,157 @@ TEST_F(DrillRunnerTest, DoubleCoursesSoundTheSecondStringLater)
     EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{drill.QNote, 0}, {drill.QNote, 6}}));
 }
 
-TEST_F(DrillRunnerTest, OnlyQuestionAndAnswerDrillsStartHere)
+TEST_F(DrillRunnerTest, StartPageAndMetronomeFollowTheDrillType)
 {
-    for (TDrillType type : {dtSpecial, dtPosToNotePacing, dtNoteToPosPacing}) {
-        drill.DrillType = type;
-        EXPECT_FALSE(runner.StartDrill()) << type;
-        EXPECT_FALSE(drill.Running);
-        EXPECT_TRUE(host.pages.empty());
+    struct Case {
+        TDrillType type;
+        bool pacing;
+        const char* page;
+    };
+    for (const Case c : {Case{dtPosToNotePacing, true, "_mode1.htm"}, Case{dtNoteToPosPacing, true, "_ready.htm"},
+                         Case{dtPosToNote, false, "_ready.htm"}, Case{dtNoteToPos, false, "_ready.htm"}}) {
+        FakeHost caseHost;
+        TVtrDrill caseDrill{guitar};
+        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
+        caseDrill.DrillType = c.type;
+        caseDrill.Pacing = c.pacing;
+        caseDrill.PacerMM = 60;
+        ASSERT_TRUE(caseRunner.StartDrill()) << c.type;
+        EXPECT_EQ(caseHost.pages.back(), c.page) << c.type;
+        EXPECT_EQ(caseHost.metronomeOn, c.pacing) << c.type;
+        EXPECT_EQ(caseHost.interval, 1000u) << c.type;
+        caseRunner.StopDrill();
+        EXPECT_FALSE(caseHost.metronomeOn);
     }
+    // A special exercise starts only with its walk built.
+    drill.DrillType = dtSpecial;
+    EXPECT_FALSE(runner.StartDrill());
+    EXPECT_FALSE(drill.Running);
+}
+
+TEST_F(DrillRunnerTest, MetronomeIntervalFollowsTheSpeedAndHalfTime)
+{
+    struct Case {
+        int mm;
+        int beats;
+        bool half;
+        unsigned ms;
+    };
+    for (const Case c : {Case{60, 1, false, 1000}, Case{60, 1, true, 500}, Case{120, 1, false, 500},
+                         Case{70, 1, false, 857}, Case{10, 1, false, 6000}, Case{60, 2, false, 500}})
+        EXPECT_EQ(TDrillRunner::MetronomeInterval(c.mm, c.beats, c.half), c.ms) << c.mm << " " << c.beats;
+
+    // A new pace reaches a running pacing drill at once.
+    drill.DrillType = dtPosToNotePacing;
+    drill.Pacing = true;
+    ASSERT_TRUE(runner.StartDrill());
+    runner.SetTempo(90, true);
+    EXPECT_TRUE(host.metronomeOn);
+    EXPECT_EQ(host.interval, 333u);
+    EXPECT_EQ(drill.PacerMM, 90);
+}
+
+TEST_F(DrillRunnerTest, PacingDrillAsksOnOneStepAndShowsTheAnswerOnTheNext)
+{
+    drill.DrillType = dtPosToNotePacing;
+    drill.Pacing = true;
+    drill.FbdPlayNote = true;
+    drill.FromString = drill.ToString = QString;
+    drill.FromFret = drill.ToFret = QFret;
+    const uint32_t before = user.MapWord(MapFamily::Guitar, QString, QFret, 0);
+    ASSERT_TRUE(runner.StartDrill());
+    EXPECT_EQ(drill.State, TVtrDrill::stStarted); // no question before the first step
+
+    beat();
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_EQ(host.marks, (std::vector<FakeHost::Mark>{{QString, QFret, mkQuestion}}));
+    // Every beat ticks: the tick is stopped, then sounded on the percussion channel.
+    EXPECT_EQ(host.stopped, (std::vector<FakeHost::Note>{{76, 9}}));
+    EXPECT_EQ(host.notes, (std::vector<FakeHost::Note>{{76, 9}}));
+
+    beat();
+    const int note = guitar.NoteAt(QString, QFret);
+    EXPECT_EQ(host.marks.back(), (FakeHost::Mark{QString, QFret, NoteDotMark(note % 12, true)}));
+    EXPECT_EQ(host.notes.back(), (FakeHost::Note{note, 0}));
+    // Shown, not judged: nothing recorded, no verdict.
+    EXPECT_EQ(user.MapWord(MapFamily::Guitar, QString, QFret, 0), before);
+    EXPECT_EQ(host.result, "-");
+
+    beat();
+    EXPECT_EQ(host.marks, (std::vector<FakeHost::Mark>{{QString, QFret, mkQuestion}}));
+    EXPECT_EQ(host.stopped.size(), 3u);
+}
+
+TEST_F(DrillRunnerTest, LateStepsAndTicksAreDropped)
+{
+    drill.DrillType = dtPosToNotePacing;
+    drill.Pacing = true;
+    struct Case {
+        int lateMs;
+        bool asked;
+        bool ticked;
+    };
+    for (const Case c : {Case{0, true, true}, Case{9, true, true}, Case{10, true, false},
+                         Case{249, true, false}, Case{250, false, false}}) {
+        runner.StopDrill();
+        host.notes.clear();
+        ASSERT_TRUE(runner.StartDrill());
+        beat(c.lateMs);
+        EXPECT_EQ(drill.State == TVtrDrill::stAwaitingAnswer, c.asked) << c.lateMs;
+        EXPECT_EQ(host.notes.size(), c.ticked ? 1u : 0u) << c.lateMs;
+    }
+}
+
+TEST_F(DrillRunnerTest, ShuttleCountsInPlaysEveryStepAndStopsOneBeatAfterTheLast)
+{
+    drill.PacerMM = 60;
+    drill.ToFret = 19;
+    ASSERT_TRUE(runner.StartExercise(ekShuttle));
+    EXPECT_EQ(drill.DrillType, dtSpecial);
+    EXPECT_EQ(host.pages.back(), "_special.htm");
+    EXPECT_TRUE(host.metronomeOn);
+    EXPECT_EQ(host.interval, 1000u);
+    ASSERT_EQ(runner.Walk().Count(), 156);
+
+    std::vector<FakeHost::Mark> stepMarks;
+    int beats = 0;
+    bool stopped = false;
+    while (!stopped && beats < 200) {
+        ++beats;
+        stopped = beat();
+        if (!host.marks.empty() && !stopped)
+            stepMarks.push_back(host.marks.back());
+        if (beats <= 2) {
+            // Count-in clicks, short, with nothing marked.
+            EXPECT_EQ(host.notes.back(), (FakeHost::Note{76, 9}));
+            EXPECT_EQ(host.lengths.back(), TDrillRunner::CountInLengthMs);
+            EXPECT_TRUE(host.marks.empty());
+        }
+        if (beats == 3) {
+            EXPECT_EQ(host.staff, (std::vector<FakeHost::Note>{{40 + user.StaffOctaveOffset(), 0}}));
+        }
+    }
+    // 2 count-in beats, 156 steps, a silent beat, and the stop on the next beat.
+    EXPECT_EQ(beats, 2 + 156 + 1 + 1);
+    EXPECT_FALSE(drill.Running);
+    EXPECT_FALSE(host.metronomeOn);
+    const auto stepNotes = std::count_if(host.notes.begin(), host.notes.end(),
+                                         [](const FakeHost::Note& n) { return n.channel == 0; });
+    EXPECT_EQ(stepNotes, 156);
+    // The marks of beats 3 and 16: string 6 open in sharps (E), then fret 12 in flats.
+    ASSERT_GE(stepMarks.size(), 14u);
+    EXPECT_EQ(stepMarks[0], (FakeHost::Mark{6, 0, NoteDotMark(4, true)}));
+    EXPECT_EQ(stepMarks[13], (FakeHost::Mark{6, 12, NoteDotMark(4, false)}));
+}
+
+TEST_F(DrillRunnerTest, ExerciseThatCannotBeBuiltSaysWhyAndDoesNotStart)
+{
+    // A guitar has no string 0: the one-string walk of kind 4 cannot be placed.
+    EXPECT_FALSE(runner.StartExercise(ekFirstOneString));
+    EXPECT_FALSE(drill.Running);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Error AN 0");
+    EXPECT_FALSE(host.metronomeOn);
 }
 
 TEST_F(DrillRunnerTest, MajorKeyNeedsAnAreaOfTwelvePlaces)
