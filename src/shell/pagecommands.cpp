@@ -341,15 +341,19 @@ std::optional<int> digitsAt(const std::string& text, size_t at, size_t length)
     return ParseInt(digits);
 }
 
-// The speed after the exercise number: "." and two digits at `at`; 0 when
-// the command gives none (the "MM" slider's speed then holds).
+// The speed after the exercise number: "." and two or three digits at `at`
+// (the "MM" slider reaches 120); 0 when the command gives none (the slider's
+// speed then holds).
 std::optional<int> speedAt(const std::string& text, size_t at)
 {
     if (text.size() <= at)
         return 0;
     if (text[at] != '.')
         return std::nullopt;
-    return digitsAt(text, at + 1, 2);
+    const size_t digits = text.size() - at - 1;
+    if (digits != 2 && digits != 3)
+        return std::nullopt;
+    return digitsAt(text, at + 1, digits);
 }
 
 } // namespace
