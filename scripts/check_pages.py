@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks the stored pages of src/content/data/pages without the program.
 
-Every link must lead to a stored page, a command the dispatcher knows, an
-anchor of the page, or an http/mailto address; every picture must be one the
-pages' picture list (PICTURES.txt) promises or one the program draws itself;
-every directive must be one the page builder expands; tags that pages nest
-must be balanced. Prints one line per finding and exits with 1 when there is
-an error.
+Every link must lead to a stored page, a command the dispatcher knows (its
+table is read from src/shell/pagecommands.cpp), an anchor of the page, or an
+http/mailto address; a link that starts a drill or an exercise must not be
+captioned with frets, strings, a drill, a spelling, a speed or an exercise
+that its command does not set; every picture must be one the pages' picture
+list (PICTURES.txt) promises or one the program draws itself; every directive
+must be one the page builder expands; tags that pages nest must be balanced.
+Prints one line per finding and exits with 1 when there is an error.
 
 Usage: scripts/check_pages.py [PAGES_DIR] [--pictures PICTURES_DIR]
 """
@@ -39,11 +41,16 @@ NAV_LESSON_TITLES = [
     "Area training II", "Special exercises", "SE 2: The Comb", "SE 3: Zig-zag",
     "SE 4: Criss-cross", "Refreshers", "Conclusion"]
 
-# Commands the dispatcher matches by exact name (after one leading "^").
-EXACT_COMMANDS = {"customize", "ClearProgMap", "print", "bgcolor", "clear_user", "SetFretNo",
-                  "SetGB", "SetFbd", "SetBPatch", "SetGPatch", "SetMidiDevice", "SetHS",
-                  "SetNotationSystem", "SetNotationStyle", "SetSN", "SetDots", "Set1S", "HVR",
-                  "CustomizeKeys", "Start", "Home", "ne_MM"}
+# The dispatcher's table of page commands is read from its source, so that a
+# link to a command the program does not know fails here and not in front of
+# a student ("ERROR: command unhandled").
+COMMAND_TABLE_SOURCE = os.path.join(HERE, "..", "src", "shell", "pagecommands.cpp")
+
+# Rows the lesson pages rely on that are being added to the table on another
+# branch; each is (match, name) as the table writes it. Once a row is in the
+# table the checker says so, and the row can go from this list.
+ANNOUNCED_ROWS = [("Exact", "print"), ("Anywhere", "SAMPLE."), ("AtStart", "SES."),
+                  ("AtStart", "SE."), ("Exact", "CustomizeKeys")]
 
 # Controls of the main window that a "&" command can reach (name prefix CB_, NE_, RB_, CO_).
 SETTABLE_CONTROLS = {"CB_TIMED", "CB_TICK", "CB_CHORD", "CB_NOTE", "CB_PLAYQ", "CB_AREA",
@@ -74,17 +81,24 @@ DIRECTIVE = re.compile(r"<!--#(.*?)-->", re.S)
 
 
 class Finding:
-    def __init__(self):
+    def __init__(self, quiet=False):
         self.errors = 0
         self.warnings = 0
+        self.quiet = quiet
+        self.lines = []
 
     def error(self, page, text):
         self.errors += 1
-        print(f"ERROR   {page}: {text}")
+        self.report(f"ERROR   {page}: {text}")
 
     def warn(self, page, text):
         self.warnings += 1
-        print(f"warning {page}: {text}")
+        self.report(f"warning {page}: {text}")
+
+    def report(self, line):
+        self.lines.append(line)
+        if not self.quiet:
+            print(line)
 
 
 def directive_tokens(body):
@@ -177,36 +191,193 @@ def check_directives(name, text, pages, out):
         out.warn(name, "comment with a blank before '#' is not a directive")
 
 
-def known_command(text):
-    """True when the dispatcher (or the drill) handles the command text."""
-    if text.startswith("!"):
-        return True
-    if text.startswith("%"):
-        return re.fullmatch(r"%[FS][B#]\d+(\.\d+)?", text.upper()) is not None
+def read_command_table(path=COMMAND_TABLE_SOURCE):
+    """The dispatcher's rows, in the order it tries them: (match, name)."""
+    try:
+        source = open(path, encoding="utf-8").read()
+    except OSError:
+        return []
+    rows = []
+    for m in re.finditer(r'm_table\.Add\(\s*Match::(Exact|Anywhere|AtStart)\s*,\s*"([^"]*)"'
+                         r'|\bpicker\(\s*"([^"]*)"', source):
+        rows.append(("Exact", m.group(3)) if m.group(3) else (m.group(1), m.group(2)))
+    return rows
+
+
+def command_rows(out=None):
+    """The table's rows followed by the announced rows it does not hold yet."""
+    rows = read_command_table()
+    if not rows and out is not None:
+        out.error("pagecommands.cpp", f"no command table found in {os.path.relpath(COMMAND_TABLE_SOURCE)}")
+    for row in ANNOUNCED_ROWS:
+        if row in rows:
+            if out is not None:
+                out.warn("check_pages.py", f"{row[1]!r} is in the command table now: drop it from ANNOUNCED_ROWS")
+        else:
+            rows.append(row)
+    return rows
+
+
+ROWS = None
+
+
+def row_for(command, rows):
+    """The row the dispatcher runs for a command (one "^" already removed):
+    exact names keep their case, prefixes are sought in the upper-cased text."""
+    up = command.upper()
+    for match, name in rows:
+        if (match == "Exact" and command == name) or (match == "Anywhere" and name in up) or \
+                (match == "AtStart" and up.startswith(name)):
+            return name
+    return None
+
+
+# What a matched row needs of the rest of the command to do its work.
+ROW_ARGUMENTS = {
+    "SAMPLE.": r"SAMPLE\.[1-4]N?",          # drill 1..4, "N" for the natural notes
+    "SES.": r"SES\.1[0-7](\.\d\d)?",        # one string: 10 + string number, then MM
+    "SE.": r"SE\.[1-4](\.\d\d)?",           # Shuttle, Comb, Zig-zag, Criss-cross, then MM
+    "MIDI:": r"MIDI:(\d{1,3})(\.(\d{1,3}))?",  # note, then program
+}
+
+
+def command_problem(text):
+    """Why a link or control command would not be carried out, or None."""
+    global ROWS
+    if ROWS is None:
+        ROWS = command_rows()
     if text.startswith("&"):
-        return True  # checked part by part by check_settings
-    if text.startswith("^"):
-        text = text[1:]
-    elif ":" not in text:
-        return False
-    if text in EXACT_COMMANDS:
-        return True
-    up = text.upper()
-    if "SAMPLE." in up:
-        rest = up.split("SAMPLE.", 1)[1]
-        return re.fullmatch(r"[1-4]N?", rest) is not None
-    if up.startswith("SES."):
-        return re.fullmatch(r"SES\.1\d(\.\d\d)?", up) is not None
-    if up.startswith("SE."):
-        return re.fullmatch(r"SE\.[1-4](\.\d\d)?", up) is not None
-    if "MIDI:" in up:
-        return re.fullmatch(r"MIDI:\d{1,3}(\.\d{1,3})?", up) is not None \
-            and int(re.search(r"\d+", up).group()) <= 127
-    if "HTTP:" in up or "HTTPS:" in up or "MAILTO:" in up:
-        return True
-    if up.startswith("KEY."):
-        return re.fullmatch(r"KEY\.\d{1,2}", up) is not None
-    return False
+        return None  # checked part by part by check_settings
+    if text.startswith("%"):
+        if re.fullmatch(r"%[FS][B#]\d+(\.\d+)?", text.upper()) is None:
+            return "not a drill-area preset (%F or %S, # or b, from[.count])"
+        return None
+    command = text[1:] if text.startswith("^") else text
+    row = row_for(command, ROWS)
+    if row is None:
+        # Web and mail addresses that no row names open all the same.
+        if re.fullmatch(r"(?i)(https?|mailto):\S+", command):
+            return None
+        return "command unhandled"
+    rule = ROW_ARGUMENTS.get(row)
+    if rule:
+        m = re.fullmatch(rule, command.upper())
+        if m is None:
+            return f"{row} takes no such arguments"
+        if row == "MIDI:" and any(g is not None and int(g) > 127 for g in (m.group(1), m.group(3))):
+            return "a MIDI note or program above 127"
+    return None
+
+
+def known_command(text):
+    """True when the dispatcher (or the drill) carries the command out."""
+    return command_problem(text) is None
+
+
+KEPT = "kept"  # a setting the link leaves as it is
+
+
+def command_sets(text):
+    """What a link that starts a drill or exercise sets, or None for other
+    commands: frets and strings as (from, to) or "all", drill number,
+    spelling ("sharp", "flat", "natural"), MM (a number or KEPT), exercise."""
+    up = text.lstrip("^").upper()
+    if text.startswith("%"):
+        m = re.fullmatch(r"%([FS])([B#])(\d+)(?:\.(\d+))?", up)
+        if not m:
+            return None
+        first, count = int(m.group(3)), int(m.group(4) or 1)
+        span = (first, first + count - 1)
+        return {"frets": span if m.group(1) == "F" else (0, 12),
+                "strings": "all" if m.group(1) == "F" else span,
+                "drill": 1, "spelling": "flat" if m.group(2) == "B" else "sharp", "mm": KEPT}
+    m = re.fullmatch(r"SAMPLE\.([1-4])(N?)", up)
+    if m:
+        drill = int(m.group(1))
+        return {"frets": (0, 3), "strings": "all", "drill": drill,
+                "spelling": "natural" if m.group(2) else "sharp", "mm": 60 if drill < 3 else KEPT}
+    m = re.fullmatch(r"SES\.(1[0-7])(?:\.(\d\d))?", up)
+    if m:
+        string = int(m.group(1)) - 10
+        return {"strings": (string, string), "exercise": "string",
+                "mm": int(m.group(2)) if m.group(2) else KEPT}
+    m = re.fullmatch(r"SE\.([1-4])(?:\.(\d\d))?", up)
+    if m:
+        return {"exercise": ["shuttle", "comb", "zig-zag", "criss-cross"][int(m.group(1)) - 1],
+                "mm": int(m.group(2)) if m.group(2) else KEPT}
+    return None
+
+
+def caption_names(caption):
+    """What a link's words promise, in the terms of command_sets; a caption
+    that names nothing promises nothing."""
+    text = re.sub(r"\s+", " ", caption).strip().lower()
+    names = {}
+    m = re.search(r"\bfrets? (\d+)(?: (?:to|-) (\d+))?", text)
+    if m:
+        names["frets"] = (int(m.group(1)), int(m.group(2) or m.group(1)))
+    if re.search(r"\ball (?:the )?strings\b", text):
+        names["strings"] = "all"
+    m = re.search(r"\bstrings? (\d+)(?: (?:to|and|-) (\d+))?", text)
+    if m:
+        names["strings"] = (int(m.group(1)), int(m.group(2) or m.group(1)))
+    m = re.search(r"\bdrill (\d+)", text)
+    if m:
+        names["drill"] = int(m.group(1))
+    spellings = set()
+    if re.search(r"\bsharps?\b", text):
+        spellings.add("sharp")
+    if re.search(r"\bflats?\b", text):
+        spellings.add("flat")
+    if re.search(r"\bnaturals?\b", text):
+        spellings.add("natural")
+    if re.search(r"\ball (?:twelve )?notes\b|\bevery note\b|\bchromatic\b", text):
+        spellings.add("chromatic")
+    if spellings:
+        names["spelling"] = spellings
+    m = re.search(r"\bmm ?= ?(\d+)", text)
+    if m:
+        names["mm"] = int(m.group(1))
+    elif re.search(r"\bmm slider\b|\bcurrent mm\b|\bspeed you (?:set|have)\b", text):
+        names["mm"] = KEPT
+    for exercise in ("shuttle", "comb", "zig-zag", "criss-cross"):
+        if exercise in text:
+            names["exercise"] = exercise
+    return names
+
+
+def caption_mismatches(href, caption):
+    """The things a drill link's caption names that its command does not set."""
+    sets = command_sets(href)
+    if sets is None:
+        return []
+    problems = []
+    for key, named in caption_names(caption).items():
+        if key == "spelling":
+            have = sets.get("spelling")
+            for s in sorted(named):
+                ok = have in ("sharp", "flat") if s == "chromatic" else have == s
+                if not ok:
+                    problems.append(f"names {s} notes, the command sets {have or 'no spelling'}")
+            continue
+        if key == "exercise" and sets.get("exercise") == "string" and named == "shuttle":
+            continue  # the one-string exercise is a shuttle
+        have = sets.get(key)
+        if have != named:
+            show = {"mm": "MM", "frets": "frets", "strings": "strings", "drill": "drill",
+                    "exercise": "exercise"}[key]
+            problems.append(f"names {show} {describe(named)}, the command sets {describe(have)}")
+    return problems
+
+
+def describe(value):
+    if value is None:
+        return "none"
+    if value == KEPT:
+        return "none (keeps the current one)"
+    if isinstance(value, tuple):
+        return f"{value[0]}" if value[0] == value[1] else f"{value[0]} to {value[1]}"
+    return str(value)
 
 
 def check_settings(page, text, out):
@@ -236,21 +407,30 @@ class PageParser(html.parser.HTMLParser):
         self.ends = []       # (tag, line)
         self.anchors = set()
         self.text = []
+        self.links = []      # (href, caption, line) of every link with an href
+        self._open_link = None
 
     def handle_starttag(self, tag, attrs):
         self.tags.append((tag, dict(attrs), self.getpos()[0]))
         for k, v in attrs:
             if k == "name" and tag == "a" and v:
                 self.anchors.add(v)
+        if tag == "a" and dict(attrs).get("href") is not None:
+            self._open_link = [dict(attrs)["href"], "", self.getpos()[0]]
 
     def handle_startendtag(self, tag, attrs):
         self.handle_starttag(tag, attrs)
 
     def handle_endtag(self, tag):
         self.ends.append((tag, self.getpos()[0]))
+        if tag == "a" and self._open_link is not None:
+            self.links.append(tuple(self._open_link))
+            self._open_link = None
 
     def handle_data(self, data):
         self.text.append(data)
+        if self._open_link is not None:
+            self._open_link[1] += data
 
 
 def load_picture_list(pages_dir, out):
@@ -308,8 +488,8 @@ def check_page(name, raw, pages, stored_pictures, used_pictures, linked, out):
                 out.error(name, f"line {line}: onclick on <{tag}> is not a page control")
             if cmd.startswith("&"):
                 check_settings(name, cmd, out)
-            elif not known_command(cmd):
-                out.error(name, f"line {line}: onclick command not known: {cmd!r}")
+            elif command_problem(cmd):
+                out.error(name, f"line {line}: onclick command {cmd!r}: {command_problem(cmd)}")
         if tag == "input" and (attrs.get("type") or "").lower() != "button":
             out.error(name, f"line {line}: only input type=button is a page control")
         if tag == "a" and "href" in attrs:
@@ -325,6 +505,9 @@ def check_page(name, raw, pages, stored_pictures, used_pictures, linked, out):
             if not picture_resolves(src, stored_pictures):
                 out.error(name, f"line {line}: picture neither listed nor generated: {src}")
             used_pictures.add(src.strip().upper())
+    for href, caption, line in parser.links:
+        for problem in caption_mismatches(href, caption):
+            out.error(name, f"line {line}: link {href!r} captioned {' '.join(caption.split())!r} {problem}")
     for tag, line in parser.ends:
         if tag in BALANCED_TAGS:
             opened[tag] = opened.get(tag, 0) - 1
@@ -342,15 +525,15 @@ def check_link(name, line, href, target, anchors, pages, linked, out):
             out.error(name, f"line {line}: anchor not on the page: {href}")
         return
     if href[0] in "!%^":
-        if not known_command(href):
-            out.error(name, f"line {line}: command not known: {href!r}")
+        if command_problem(href):
+            out.error(name, f"line {line}: link command {href!r}: {command_problem(href)}")
         return
     if href.startswith("&"):
         out.error(name, f"line {line}: a link cannot carry a settings command (use a button): {href!r}")
         return
     if ":" in href:
-        if not known_command(href):
-            out.error(name, f"line {line}: address not known: {href!r}")
+        if command_problem(href):
+            out.error(name, f"line {line}: link address {href!r}: {command_problem(href)}")
         return
     if href.lower() not in pages and href.lower() != "_default.htm":
         out.error(name, f"line {line}: link to a page that is not stored: {href}")
@@ -375,15 +558,17 @@ def check_lesson_titles(pages_dir, out):
                 out.error(page, f"page title {m.group(1) if m else None!r} differs from the navigation bar's {title!r}")
 
 
-def main():
-    args = sys.argv[1:]
+def main(argv=None, out=None):
+    args = list(sys.argv[1:] if argv is None else argv)
     pictures_dir = DEFAULT_PICTURES
     if "--pictures" in args:
         i = args.index("--pictures")
         pictures_dir = args[i + 1]
         del args[i:i + 2]
     pages_dir = args[0] if args else DEFAULT_PAGES
-    out = Finding()
+    out = out or Finding()
+    global ROWS
+    ROWS = command_rows(out)
     pages = {f.lower(): f for f in os.listdir(pages_dir) if f.lower().endswith(".htm")}
     for req in sorted(REQUIRED_PAGES):
         if req not in pages:
@@ -417,7 +602,8 @@ def main():
         for pic in sorted(stored_pictures):
             if pic not in have:
                 out.error("PICTURES.txt", f"{pic} is not among the stored pictures in {os.path.relpath(pictures_dir)}")
-    print(f"{len(pages)} pages, {out.errors} errors, {out.warnings} warnings")
+    if not out.quiet:
+        print(f"{len(pages)} pages, {out.errors} errors, {out.warnings} warnings")
     return 1 if out.errors else 0
 
 
