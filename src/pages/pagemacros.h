@@ -14,7 +14,7 @@ class TPageMacros {
 public:
     using PageLoader = std::function<std::string(const std::string& name)>;
 
-    static constexpr const char* NoMidiText = "No MIDI devices detected in this computers.";
+    static constexpr const char* NoMidiText = "No MIDI devices detected on this computer.";
 
     TPageMacros(PageContext& context, PageLoader loadPage);
 

@@ -99,7 +99,7 @@ TEST_F(PageMacros, SoundWoodAndDevicePickers)
                                                   "\r\n<option name=0>Port &lt;1&gt;</select>");
     EXPECT_EQ(expand("<!--#calc mididevinfo -->"), "");
     state.midiDevices.clear();
-    EXPECT_EQ(expand("<!--#calc mididevinfo -->"), "No MIDI devices detected in this computers.");
+    EXPECT_EQ(expand("<!--#calc mididevinfo -->"), "No MIDI devices detected on this computer.");
 }
 
 TEST_F(PageMacros, LessonBarOffersItsNeighboursWithoutBoundsChecks)

@@ -81,7 +81,7 @@ int listDevices()
 {
     TMidiDevice& device = TheMidiDevice();
     if (device.MidiAbsent()) {
-        std::printf("No MIDI devices detected in this computers.\n");
+        std::printf("No MIDI devices detected on this computer.\n");
         std::fprintf(stderr, "%s\n", AbsentWarning);
         return 0;
     }
