@@ -97,8 +97,9 @@ void TDisplayOptions::FixAccList()
 {
     QComboBox* keys = m_window.pnlControls->cbAcc;
     const int drill = m_window.pnlControls->cbDrill->currentIndex();
-    const TVtrDrill* running = m_window.m_drill.get();
-    const bool wantAll = isNoteToPositionDrill(drill) && running && running->DrillType != dtSpecial;
+    const TVtrDrill* current = m_window.m_drill.get();
+    const bool exerciseRunning = current && m_window.DrillRunning() && current->DrillType == dtSpecial;
+    const bool wantAll = isNoteToPositionDrill(drill) && current && !exerciseRunning;
     const QSignalBlocker quiet(keys);
     const int selected = keys->currentIndex();
     if (wantAll && !m_withAll) {

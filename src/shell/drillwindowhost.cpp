@@ -124,6 +124,13 @@ void TDrillWindowHost::ShowRunning(bool running)
     TControlBar* bar = m_window.pnlControls;
     bar->BtnStart->setVisible(!running);
     bar->BtnStop->setVisible(running);
+    if (running) {
+        // Stop takes Start's place: the second click of a double click on
+        // Start must not stop the drill it started.
+        QPushButton* stop = bar->BtnStop;
+        stop->setEnabled(false);
+        QTimer::singleShot(StopButtonPauseMs, stop, [stop] { stop->setEnabled(true); });
+    }
     if (!running)
         m_window.pnlStaff->hide();
     m_window.PlaceKeyboardPanel();

@@ -8,6 +8,9 @@ class TfmVtrMain;
 // pages, keyboard panel, result label, MIDI output and timers.
 class TDrillWindowHost : public DrillHost {
 public:
+    // Stop, shown in Start's place, answers clicks only after this pause.
+    static constexpr int StopButtonPauseMs = 200;
+
     explicit TDrillWindowHost(TfmVtrMain& window);
 
     void SetMark(int string, int fret, int code) override;

@@ -24,6 +24,7 @@
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
+#include "shell/drillbar.h"
 #include "shell/drillwindowhost.h"
 #include "shell/embeddedimage.h"
 #include "shell/midicontrol.h"
@@ -121,6 +122,7 @@ TfmVtrMain::TfmVtrMain(MainWindowSetup setup, QWidget* parent)
     m_pages = std::make_unique<TPageAdapter>(*this);
     m_commands = std::make_unique<TPageCommands>(*this);
     m_display = std::make_unique<TDisplayOptions>(*this);
+    m_drillBar = std::make_unique<TDrillBar>(*this);
     m_places = std::make_unique<TWindowPlaces>(*this);
     buildComponents();
     m_midiControl = std::make_unique<TMidiControl>(m_setup.midiDevice ? *m_setup.midiDevice : TheMidiDevice(),
@@ -251,62 +253,8 @@ void TfmVtrMain::wireControls()
         Midi().AllNotesOff();
         m_display->ReExit();
     });
-    connect(bar.cbDrill, &QComboBox::currentIndexChanged, this, [this] {
-        m_display->FixAccList();
-        m_display->ReExit();
-    });
-    connect(bar.BtnNext, &QPushButton::clicked, this, [this] {
-        QComboBox* drills = pnlControls->cbDrill;
-        drills->setCurrentIndex((drills->currentIndex() + 1) % drills->count());
-    });
-    connect(bar.BtnToggleFlat, &QPushButton::clicked, this, [this] {
-        QComboBox* keys = pnlControls->cbAcc;
-        keys->setCurrentIndex((keys->currentIndex() + 1) % keys->count());
-    });
-    connect(bar.cb_Area, &QCheckBox::toggled, this, [this](bool on) {
-        m_drill->ShowArea = on;
-        m_display->RefreshAreaNotes();
-        m_display->ReExit();
-    });
-    connect(bar.cb_Chord, &QCheckBox::toggled, this, [this](bool on) {
-        m_drill->FbdPlayChord = on;
-        m_display->ReExit();
-    });
-    connect(bar.cb_Tick, &QCheckBox::toggled, this, [this](bool on) {
-        m_drill->TickOn = on;
-        m_display->ReExit();
-    });
-    connect(bar.cb_Note, &QCheckBox::toggled, this, [this](bool on) {
-        m_drill->FbdPlayNote = on;
-        m_display->ReExit();
-    });
-    for (QCheckBox* box : {bar.cb_StaffNote, bar.cb_PlayQ, bar.cb_Timed})
-        connect(box, &QCheckBox::toggled, this, [this] { m_display->ReExit(); });
-    connect(bar.cbHalfTime, &QCheckBox::toggled, this, [this] {
-        if (Shown)
-            PostCommand("ne_MM", pnlControls->cbHalfTime);
-        m_display->ReExit();
-    });
-    bar.slMM->OnSlideChange = [this](TSlider* slider, int, int) {
-        if (Shown)
-            PostCommand("ne_MM", slider);
-    };
-    bar.slTime->OnSlideChange = [this](TSlider*, int position, int) {
-        m_drill->AnswerTimeMs = position * 100;
-        Profile().SetIntSetting(iAnswerTime, position * 100);
-    };
-    bar.slVol->OnSlideChange = [this](TSlider*, int position, int) { m_midiControl->ApplyVolume(position); };
-    for (TNumEdit* edit : {bar.ne_FromFret, bar.NEToFret, bar.ne_FromString, bar.ne_ToString})
-        connect(edit, &QLineEdit::textChanged, this, [this] { m_display->RefreshAreaNotes(); });
     m_display->Wire();
-    connect(bar.BtnStart, &QPushButton::clicked, this, [this] {
-        DoStartDrill();
-        m_display->ReExit();
-    });
-    connect(bar.BtnStop, &QPushButton::clicked, this, [this] {
-        DoStop();
-        m_display->ReExit();
-    });
+    m_drillBar->Wire();
     m_commands->OfferToDrill = [this](QObject*, const std::string& text) {
         return m_runner->PageCommand(text);
     };
@@ -426,6 +374,8 @@ void TfmVtrMain::createDrill()
         m_runner = std::make_unique<TDrillRunner>(*m_drill, *m_drillHost, *VGuitar, Profile());
         TDrillRunner* runner = m_runner.get();
         Timer.SetOnTimer([runner](THiResTimer*) { runner->MetronomeStep(); });
+        // Each position-to-note question names the piano's keys in its own spelling.
+        m_drill->OnKeyboardSpelling = [keyboard = K](bool flat) { keyboard->SetNoteNameSharp(!flat); };
     } catch (const std::exception&) {
         // Nothing can run without the drill: leave the log behind and stop.
         LogError(0, "CreateDrill");
@@ -526,6 +476,9 @@ bool TfmVtrMain::event(QEvent* event)
         break;
     case MidiCheckMessage:
         m_midiControl->Check();
+        break;
+    case TDrillBar::AreaEditMessage:
+        m_drillBar->ApplyAreaEdit(static_cast<int>(message->wParam()));
         break;
     case TDrillRunner::StopMessage:
         DoStop();
@@ -652,6 +605,13 @@ void TfmVtrMain::loadDrillSettings()
         m_staff->SetYOffset(VGuitar->IsBass() ? 10 : 0);
 }
 
+void TfmVtrMain::showDrillArea()
+{
+    const TVtrDrill& drill = *m_drill;
+    m_drillHost->ShowArea(drill.FromString, drill.ToString, drill.FromFret, drill.ToFret,
+                          drill.ShowArea && drill.DrillType != dtSpecial);
+}
+
 void TfmVtrMain::prepareDrillSound()
 {
     // Opened quietly: the home page has said once that MIDI is missing.
@@ -694,12 +654,14 @@ bool TfmVtrMain::StartExercise(int kind, int mm)
     }
     bar.ShowExercise(true, QString::fromLatin1(ExerciseCaption(kind).c_str()));
     m_exerciseLook = true;
-    if (m_runner->StartExercise(kind))
-        return true;
-    bar.ShowExercise(false);
-    m_exerciseLook = false;
-    pnlStaff->hide();
-    return false;
+    const bool started = m_runner->StartExercise(kind);
+    if (!started) {
+        bar.ShowExercise(false);
+        m_exerciseLook = false;
+        pnlStaff->hide();
+    }
+    m_display->FixAccList();
+    return started;
 }
 
 void TfmVtrMain::DoStop()
@@ -711,6 +673,8 @@ void TfmVtrMain::DoStop()
     if (!DrillRunning())
         return;
     m_runner->StopDrill();
+    // "ALL" comes back to the key list after an exercise.
+    m_display->FixAccList();
     // The page the drill was started from comes back.
     if (!m_pageBeforeDrill.empty()) {
         m_pages->Navigation().CurrentPage = m_pageBeforeDrill;
@@ -881,10 +845,7 @@ void TfmVtrMain::Timer1Timer()
     if (NextDrillDue != 0 && now >= NextDrillDue) {
         NextDrillDue = 0;
         // The drill chosen meanwhile replaces the running one.
-        if (DrillRunning() && m_drill->DrillType != dtSpecial) {
-            DoStop();
-            DoStartDrill();
-        }
+        m_drillBar->SwitchDrill();
     }
 }
 

@@ -22,6 +22,7 @@ class QLabel;
 class QPushButton;
 class TControlBar;
 class TDisplayOptions;
+class TDrillBar;
 class TDrillRunner;
 class TDrillWindowHost;
 class TFrameViewer;
@@ -127,6 +128,7 @@ private:
     friend class TPageCommands;
     friend class TDisplayOptions;
     friend class TDrillWindowHost;
+    friend class TDrillBar;
     friend class TWindowPlaces;
 
     void buildComponents();
@@ -151,6 +153,7 @@ private:
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
     void prepareDrillSound();
+    void showDrillArea();
     void rememberPageBeforeDrill();
     void updateDrillTimeLabels(std::int64_t now);
 
@@ -187,6 +190,7 @@ private:
     std::unique_ptr<TPageAdapter> m_pages;
     std::unique_ptr<TPageCommands> m_commands;
     std::unique_ptr<TDisplayOptions> m_display;
+    std::unique_ptr<TDrillBar> m_drillBar;
     std::unique_ptr<TWindowPlaces> m_places;
     std::unique_ptr<TVtrDrill> m_drill;
     std::unique_ptr<TDrillWindowHost> m_drillHost;
