@@ -12,9 +12,11 @@
 #include "platform/prompter.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
+#include "shell/customkeys.h"
 #include "shell/displayoptions.h"
 #include "shell/mainwindow.h"
 #include "shell/midicontrol.h"
+#include "shell/modaldialog.h"
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
 #include "timing/windowmessage.h"
@@ -123,6 +125,7 @@ void TPageCommands::fillTable()
                 "HTTP:", [this](const std::string& command, QObject*) { openLink(command); });
     m_table.Add(Match::Anywhere,
                 "MAILTO:", [this](const std::string& command, QObject*) { openLink(command); });
+    m_table.Add(Match::Exact, "CustomizeKeys", [this](const std::string&, QObject*) { CustomizeKeys(); });
     m_table.Add(Match::Exact, "Start", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "Home", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "ne_MM", [this](const std::string&, QObject*) { TakeMetronome(); });
@@ -288,6 +291,18 @@ void TPageCommands::openLink(const std::string& command)
         QDesktopServices::openUrl(url);
     else
         CurrentPrompter().message(LinkRefused + command);
+}
+
+void TPageCommands::CustomizeKeys()
+{
+    TfmCustomKeys dialog(m_window.Profile(), &m_window);
+    ShowModal(dialog);
+    // A running drill starts again, so that its page shows the keys now in force.
+    const bool running = m_window.DrillRunning();
+    m_window.DoStop();
+    m_window.SaveSettingsFromControls();
+    if (running)
+        m_window.DoStartDrill();
 }
 
 void TPageCommands::DoHome()
