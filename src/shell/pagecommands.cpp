@@ -13,6 +13,7 @@
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/customkeys.h"
+#include "shell/customsetup.h"
 #include "shell/displayoptions.h"
 #include "shell/mainwindow.h"
 #include "shell/midicontrol.h"
@@ -92,8 +93,7 @@ TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
 void TPageCommands::fillTable()
 {
     using Match = TCommandTable::Match;
-    m_table.Add(Match::Exact, "customize",
-                [this](const std::string&, QObject*) { m_window.Display().FitStringEdits(); });
+    m_table.Add(Match::Exact, "customize", [this](const std::string&, QObject*) { CustomizeInstrument(); });
     m_table.Add(Match::Exact, "ClearProgMap", [this](const std::string&, QObject*) { ClearProgMap(); });
     m_table.Add(Match::Exact, "bgcolor", [this](const std::string&, QObject*) { ChoosePageColour(); });
     m_table.Add(Match::Exact, "clear_user", [this](const std::string&, QObject*) { ClearUser(); });
@@ -293,6 +293,19 @@ void TPageCommands::openLink(const std::string& command)
         CurrentPrompter().message(LinkRefused + command);
 }
 
+void TPageCommands::CustomizeInstrument()
+{
+    TVGuitar* board = m_window.VGuitar;
+    EditCustomInstrument(*board, m_window.Profile(), m_window.Midi(), &m_window);
+    // The drill area spans the new strings; the instrument is kept for the next start.
+    m_window.Display().FitStringEdits();
+    m_window.Display().RefreshAreaNotes();
+    m_window.Display().ApplyInstrumentClef();
+    m_window.pbDots->update();
+    m_window.pbFretNumbers->update();
+    m_window.Profile().SetStringSetting(sTuning, board->TuningString());
+}
+
 void TPageCommands::CustomizeKeys()
 {
     TfmCustomKeys dialog(m_window.Profile(), &m_window);
@@ -385,6 +398,8 @@ void TPageCommands::SetGB(int index)
     user.SetBoolSetting(bMandolin, board->IsMandolin());
     user.SetStringSetting(sTuning, board->TuningString());
     m_window.Pages().ReloadFrameset();
+    if (index == GuitarModel::kCustom)
+        CustomizeInstrument();
 }
 
 void TPageCommands::SetBPatch(int index)
