@@ -23,6 +23,7 @@ constexpr int KeySlot[TfmCustomKeys::NoteCount] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10
 constexpr int SlotWidth = 17;
 constexpr QRgb EditOn = 0xFFFFFF;
 constexpr QRgb EditOff = 0xC0C0C0; // silver
+constexpr QRgb DisabledKeyText = 0x505050;
 
 bool isBlackKey(int note)
 {
@@ -120,6 +121,8 @@ void TfmCustomKeys::UseCustomKeysClick()
     for (QLineEdit* edit : E) {
         QPalette palette = edit->palette();
         palette.setColor(QPalette::All, QPalette::Base, QColor::fromRgb(on ? EditOn : EditOff));
+        // The keys stay readable on silver.
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor::fromRgb(DisabledKeyText));
         edit->setPalette(palette);
     }
     GB->setEnabled(on);

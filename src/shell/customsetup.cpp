@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace UserOptions;
@@ -48,8 +49,9 @@ constexpr int FallbackType = 5;
 
 constexpr int RowTop = 60;
 constexpr int RowStep = 24;
-constexpr int TypeLeft = 200;
-constexpr int TuningLeft = 368;
+constexpr int TypeLeft = 218;
+constexpr int TuningLeft = 366;
+constexpr int ColumnsWidth = TfmCustomSetup::FormWidth - 10 - TypeLeft;
 
 } // namespace
 
@@ -74,6 +76,9 @@ void TfmCustomSetup::build()
     setObjectName(QStringLiteral("fmCustomSetup"));
     setWindowTitle(QLatin1String(Caption));
     setFixedSize(FormWidth, FormHeight);
+    // On the middle of the screen, where it hides little of the board it changes.
+    if (const QScreen* shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
 
     SC = new TNumEdit(this);
     SC->setObjectName(QStringLiteral("SC"));
@@ -92,13 +97,18 @@ void TfmCustomSetup::build()
     for (const char* line : HelpLines)
         help << QLatin1String(line);
     memoHelp->setPlainText(help.join(QLatin1Char('\n')));
-    memoHelp->setGeometry(10, 42, 180, 226);
+    // The help keeps its lines as written.
+    memoHelp->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont small = memoHelp->font();
+    small.setPointSize(8);
+    memoHelp->setFont(small);
+    memoHelp->setGeometry(10, 42, 200, 226);
 
     QFont bold = font();
     bold.setBold(true);
     lblStringType = new QLabel(QStringLiteral("String type"), this);
     lblStringType->setFont(bold);
-    lblStringType->setGeometry(TypeLeft, 40, 160, 18);
+    lblStringType->setGeometry(TypeLeft, 40, 140, 18);
     lblStringTuning = new QLabel(QStringLiteral("String tuning"), this);
     lblStringTuning->setFont(bold);
     lblStringTuning->setGeometry(TuningLeft, 40, 100, 18);
@@ -109,7 +119,7 @@ void TfmCustomSetup::build()
         auto* list = new TStringTypeList(this);
         list->setObjectName(QStringLiteral("cb%1").arg(string));
         list->setProperty("tag", string);
-        list->setGeometry(TypeLeft, top, 160, 22);
+        list->setGeometry(TypeLeft, top, 140, 22);
         connect(list, &QComboBox::activated, this, [this, string] { cbClick(string); });
         cb[static_cast<size_t>(row)] = list;
 
@@ -123,7 +133,7 @@ void TfmCustomSetup::build()
         note->SetValueMin(LowestOpenNote);
         note->SetValueMax(HighestOpenNote);
         note->SetValue(FormTuning[row]);
-        note->setGeometry(TuningLeft, top, 97, 22);
+        note->setGeometry(TuningLeft, top, TfmCustomSetup::FormWidth - 10 - TuningLeft, 22);
         connect(note, &QLineEdit::textChanged, this, [this, string] { neChange(string); });
         ne[static_cast<size_t>(row)] = note;
     }
@@ -132,20 +142,20 @@ void TfmCustomSetup::build()
     cbCustomStaff->setObjectName(QStringLiteral("cbCustomStaff"));
     for (const char* item : StaffItems)
         cbCustomStaff->addItem(QLatin1String(item));
-    cbCustomStaff->setGeometry(TypeLeft, 256, 265, 22);
+    cbCustomStaff->setGeometry(TypeLeft, 256, ColumnsWidth, 22);
     connect(cbCustomStaff, &QComboBox::currentIndexChanged, this, [this] { cbCustomStaffChange(); });
 
     // Over rows 5 to 8, which the four-string mandolin never shows.
     gbMandolin = new QGroupBox(QStringLiteral(" Double-string parameters"), this);
     gbMandolin->setObjectName(QStringLiteral("gbMandolin"));
-    gbMandolin->setGeometry(TypeLeft, RowTop + 4 * RowStep, 265, 92);
+    gbMandolin->setGeometry(TypeLeft, RowTop + 4 * RowStep, ColumnsWidth, 92);
     neMDeTime = new TNumEdit(gbMandolin);
     neMDeTime->setObjectName(QStringLiteral("neMDeTime"));
     neMDeTime->SetCommentLeft(QStringLiteral("Play second string "));
     neMDeTime->SetCommentRight(QStringLiteral(" milliseconds after first"));
     neMDeTime->SetValueMin(0);
     neMDeTime->SetValueMax(25);
-    neMDeTime->setGeometry(8, 24, 249, 24);
+    neMDeTime->setGeometry(8, 24, ColumnsWidth - 16, 24);
     connect(neMDeTime, &QLineEdit::textChanged, this, [this] { neMDeTimeChange(); });
     neMDetune = new TNumEdit(gbMandolin);
     neMDetune->setObjectName(QStringLiteral("neMDetune"));
@@ -153,7 +163,7 @@ void TfmCustomSetup::build()
     neMDetune->SetCommentRight(QStringLiteral(" cents from first"));
     neMDetune->SetValueMin(0);
     neMDetune->SetValueMax(10);
-    neMDetune->setGeometry(8, 56, 249, 24);
+    neMDetune->setGeometry(8, 56, ColumnsWidth - 16, 24);
     connect(neMDetune, &QLineEdit::textChanged, this, [this] { neMDetuneChange(); });
 
     btnTest = new QPushButton(QStringLiteral("&Test"), this);
@@ -163,7 +173,7 @@ void TfmCustomSetup::build()
     connect(btnTest, &QPushButton::clicked, this, [this] { btnTestClick(); });
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(TuningLeft, 280, 97, 26);
+    btnOK->setGeometry(TuningLeft, 280, TfmCustomSetup::FormWidth - 10 - TuningLeft, 26);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }
