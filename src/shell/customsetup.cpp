@@ -47,6 +47,11 @@ constexpr int HighestOpenNote = 88;
 // The type a list shows when the stored one is none of its items.
 constexpr int FallbackType = 5;
 
+int shownType(int type)
+{
+    return type >= 0 && type < GuitarModel::StringTypeCount ? type : FallbackType;
+}
+
 constexpr int RowTop = 60;
 constexpr int RowStep = 24;
 constexpr int TypeLeft = 218;
@@ -186,8 +191,7 @@ void TfmCustomSetup::bindToGuitar()
         const int string = row + 1;
         TStringTypeList* list = cb[static_cast<size_t>(row)];
         list->SetStringPicture(m_guitar.Pictures().Strings);
-        const int type = m_guitar.StringType(string);
-        list->setCurrentIndex(type >= 0 && type < GuitarModel::StringTypeCount ? type : FallbackType);
+        list->setCurrentIndex(shownType(m_guitar.StringType(string)));
         ne[static_cast<size_t>(row)]->SetValue(m_guitar.CustomTuning(string));
     }
     const int staff = m_user.GetIntSetting(iCustomStaff);
@@ -223,7 +227,7 @@ void TfmCustomSetup::cbClick(int string)
     if (string > m_guitar.GetOption(GuitarModel::opCustomStrings)) {
         // Not a string of the instrument: the list keeps showing what the board has.
         m_binding = true;
-        list->setCurrentIndex(m_guitar.StringType(string));
+        list->setCurrentIndex(shownType(m_guitar.StringType(string)));
         m_binding = false;
         return;
     }
