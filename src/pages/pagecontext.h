@@ -40,7 +40,8 @@ public:
 
     // The main staff in its present state; false when it cannot be drawn.
     virtual bool RenderStaff(QImage& picture) = 0;
-    // The keyboard-shortcut picture; null until it was built.
+    // The keyboard-shortcut picture with the answer keys as they are now;
+    // null when it cannot be drawn (the stored picture is shown then).
     virtual QImage ShortcutPicture() const = 0;
     virtual void Beep() = 0;
 };

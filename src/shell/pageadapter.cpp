@@ -5,6 +5,7 @@
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
 #include "notation/singlestaff.h"
+#include "pages/kbdmap.h"
 #include "pages/pageengine.h"
 #include "platform/programdir.h"
 #include "shell/bytetext.h"
@@ -68,7 +69,6 @@ void TPageAdapter::UpdateBackButton()
 
 void TPageAdapter::ReleaseBuffers()
 {
-    m_shortcutPicture = QImage();
     m_workStream.clear();
 }
 
@@ -211,6 +211,11 @@ std::string TPageAdapter::QuestionText() const
 std::string TPageAdapter::DrillPageText() const
 {
     return m_window.m_drill ? m_window.m_drill->PageText : std::string();
+}
+
+QImage TPageAdapter::ShortcutPicture() const
+{
+    return InitKbdMap(&m_window.FileColl, TheUser());
 }
 
 bool TPageAdapter::RenderStaff(QImage& picture)

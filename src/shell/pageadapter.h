@@ -63,7 +63,7 @@ public:
     std::string QuestionText() const override;
     std::string DrillPageText() const override;
     bool RenderStaff(QImage& picture) override;
-    QImage ShortcutPicture() const override { return m_shortcutPicture; }
+    QImage ShortcutPicture() const override;
     void Beep() override;
 
 private:
@@ -71,6 +71,5 @@ private:
     TNavigation m_nav;
     int m_pageCounter = 0;
     QByteArray m_workStream;
-    QImage m_shortcutPicture;
     std::unique_ptr<TPageEngine> m_engine;
 };

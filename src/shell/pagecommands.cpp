@@ -14,9 +14,12 @@
 #include "platform/prompter.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
+#include "shell/customkeys.h"
+#include "shell/customsetup.h"
 #include "shell/displayoptions.h"
 #include "shell/mainwindow.h"
 #include "shell/midicontrol.h"
+#include "shell/modaldialog.h"
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
 #include "timing/windowmessage.h"
@@ -93,8 +96,7 @@ TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
 void TPageCommands::fillTable()
 {
     using Match = TCommandTable::Match;
-    m_table.Add(Match::Exact, "customize",
-                [this](const std::string&, QObject*) { m_window.Display().FitStringEdits(); });
+    m_table.Add(Match::Exact, "customize", [this](const std::string&, QObject*) { CustomizeInstrument(); });
     m_table.Add(Match::Exact, "ClearProgMap", [this](const std::string&, QObject*) { ClearProgMap(); });
     m_table.Add(Match::Exact, "bgcolor", [this](const std::string&, QObject*) { ChoosePageColour(); });
     m_table.Add(Match::Exact, "clear_user", [this](const std::string&, QObject*) { ClearUser(); });
@@ -132,6 +134,7 @@ void TPageCommands::fillTable()
                 "HTTP:", [this](const std::string& command, QObject*) { openLink(command); });
     m_table.Add(Match::Anywhere,
                 "MAILTO:", [this](const std::string& command, QObject*) { openLink(command); });
+    m_table.Add(Match::Exact, "CustomizeKeys", [this](const std::string&, QObject*) { CustomizeKeys(); });
     m_table.Add(Match::Exact, "Start", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "Home", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "ne_MM", [this](const std::string&, QObject*) { TakeMetronome(); });
@@ -299,6 +302,31 @@ void TPageCommands::openLink(const std::string& command)
         CurrentPrompter().message(LinkRefused + command);
 }
 
+void TPageCommands::CustomizeInstrument()
+{
+    TVGuitar* board = m_window.VGuitar;
+    EditCustomInstrument(*board, m_window.Profile(), m_window.Midi(), &m_window);
+    // The drill area spans the new strings; the instrument is kept for the next start.
+    m_window.Display().FitStringEdits();
+    m_window.Display().RefreshAreaNotes();
+    m_window.Display().ApplyInstrumentClef();
+    m_window.pbDots->update();
+    m_window.pbFretNumbers->update();
+    m_window.Profile().SetStringSetting(sTuning, board->TuningString());
+}
+
+void TPageCommands::CustomizeKeys()
+{
+    TfmCustomKeys dialog(m_window.Profile(), &m_window);
+    ShowModal(dialog);
+    // A running drill starts again, so that its page shows the keys now in force.
+    const bool running = m_window.DrillRunning();
+    m_window.DoStop();
+    m_window.SaveSettingsFromControls();
+    if (running)
+        m_window.DoStartDrill();
+}
+
 void TPageCommands::DoHome()
 {
     const bool firstTime = m_window.pnlControls->isHidden();
@@ -460,6 +488,8 @@ void TPageCommands::SetGB(int index)
     user.SetBoolSetting(bMandolin, board->IsMandolin());
     user.SetStringSetting(sTuning, board->TuningString());
     m_window.Pages().ReloadFrameset();
+    if (index == GuitarModel::kCustom)
+        CustomizeInstrument();
 }
 
 void TPageCommands::SetBPatch(int index)

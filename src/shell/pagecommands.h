@@ -40,6 +40,10 @@ public:
     // then A or A.N: N frets or strings from A.
     void ApplyAreaPreset(const std::string& text);
     void ClearProgMap();
+    // The custom instrument dialog; afterwards the drill area spans the instrument's strings.
+    void CustomizeInstrument();
+    // The answer-key dialog; a running drill starts again with the keys it leaves.
+    void CustomizeKeys();
     void ClearUser();
     // The colour dialog for the page background (~i17).
     void ChoosePageColour();

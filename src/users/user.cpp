@@ -280,6 +280,8 @@ std::string TUser::PageColourText() const
 
 void TUser::ReadKeysFile(const std::string& dir)
 {
+    // Without a file that passes, the keyboard's own keys are the default.
+    m_defaultKeys = LayoutNoteKeys();
     const std::string path = dir + KeysFileName;
     std::string text;
     if (!FileExists(path) || !ReadFileToString(path, text))

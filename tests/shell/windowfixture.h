@@ -7,6 +7,7 @@
 #include "platform/programdir.h"
 #include "platform/prompter.h"
 #include "shell/mainwindow.h"
+#include "shell/modaldialog.h"
 #include "sound/capturemidi.h"
 #include "sound/mididevice.h"
 #include "users/user.h"
@@ -14,10 +15,12 @@
 #include "viewer/frameviewer.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +44,21 @@ protected:
         ResetProgramSettings();
         ResetErrorLog();
         SetCurrentPrompter(&prompter);
+        // The program's dialogs are worked by the test, or closed at once.
+        SetModalRunner([this](QDialog& dialog) {
+            dialogsShown.push_back(dialog.objectName().toStdString());
+            return onDialog ? onDialog(dialog) : static_cast<int>(QDialog::Rejected);
+        });
         auto system = std::make_unique<CaptureSystem>();
         port = &system->add("Capture synth", modSoftwareSynth);
         device = std::make_unique<TMidiDevice>(std::move(system));
     }
 
-    void TearDown() override { SetCurrentPrompter(nullptr); }
+    void TearDown() override
+    {
+        SetModalRunner({});
+        SetCurrentPrompter(nullptr);
+    }
 
     std::unique_ptr<TfmVtrMain> open(QSize screen = {1280, 800}, std::vector<std::string> arguments = {},
                                      MainWindowSetup setup = {})
@@ -100,6 +112,9 @@ protected:
     }
 
     ScriptedPrompter prompter{false};
+    // The object names of the dialogs shown, and what works the next ones.
+    std::vector<std::string> dialogsShown;
+    std::function<int(QDialog&)> onDialog;
     CaptureOutput* port = nullptr;
     std::unique_ptr<TMidiDevice> device;
 };
