@@ -67,6 +67,12 @@ std::string TPageEngine::expandedPage(std::string text, const std::string& name)
     return text;
 }
 
+std::string TPageEngine::drillPage()
+{
+    // The drill's pages use the counter macro to name each shortcut picture afresh.
+    return expandedPage(m_context.DrillPageText(), "%");
+}
+
 bool TPageEngine::StreamRequest(const std::string& source, std::string& stream)
 {
     stream.clear();
@@ -77,7 +83,7 @@ bool TPageEngine::StreamRequest(const std::string& source, std::string& stream)
         stream = LoadPageText("default.htm");
         return true;
     case '%':
-        stream = m_context.DrillPageText();
+        stream = drillPage();
         return true;
     case '-':
         stream = " ";
@@ -90,7 +96,7 @@ bool TPageEngine::StreamRequest(const std::string& source, std::string& stream)
         name = m_context.CurrentPage();
     // A drill shows its questions as "%" pages in the client frame.
     if (StartsWith(name, "%")) {
-        stream = m_context.DrillPageText();
+        stream = drillPage();
         return true;
     }
     stream = LoadPageText(name);

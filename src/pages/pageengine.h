@@ -28,6 +28,7 @@ public:
     TPageMacros& Macros() { return m_macros; }
 
 private:
+    std::string drillPage();
     std::string expandedPage(std::string text, const std::string& name);
     void filterSections(std::string& text) const;
     bool generatedPicture(const std::string& name, std::string& stream);

@@ -1,5 +1,6 @@
 #include "pagefixture.h"
 
+#include "base/textutil.h"
 #include "pages/bmpwriter.h"
 
 #include <QPainter>
@@ -144,9 +145,15 @@ TEST_F(PageEngine, StreamRequests)
     ASSERT_TRUE(engine.StreamRequest("!17", stream));
     EXPECT_NE(stream.find("<frame name=\"client\" src=\"_default.htm\""), std::string::npos);
 
-    state.drillPageText = "<b><!--#calc ver --></b>";
+    // The drill's pages name each shortcut picture afresh with the counter.
+    state.drillPageText = "<img src=kbdshortcuts.bmp<!--#calc inc --> transp>";
     ASSERT_TRUE(engine.StreamRequest("%anything", stream));
-    EXPECT_EQ(stream, "<b><!--#calc ver --></b>") << "the drill's page is shown as it is";
+    std::string again;
+    ASSERT_TRUE(engine.StreamRequest("%2", again));
+    EXPECT_TRUE(StartsWith(stream, "<img src=kbdshortcuts.bmp")) << stream;
+    EXPECT_EQ(stream.find("<!--"), std::string::npos) << stream;
+    EXPECT_TRUE(stream.ends_with(" transp>")) << stream;
+    EXPECT_NE(stream, again) << "each request names a new picture";
 
     ASSERT_TRUE(engine.StreamRequest("-", stream));
     EXPECT_EQ(stream, " ");
