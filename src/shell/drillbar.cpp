@@ -39,9 +39,9 @@ void TDrillBar::Wire()
         NextDrill(false);
         display.ReExit();
     });
-    QObject::connect(bar.BtnToggleFlat, &QPushButton::clicked, &w, [&bar, &display] {
+    QObject::connect(bar.BtnToggleFlat, &QPushButton::clicked, &w, [&w, &display] {
         // Steps through every item of the key list, not only sharp and flat.
-        bar.cbAcc->setCurrentIndex((bar.cbAcc->currentIndex() + 1) % bar.cbAcc->count());
+        w.ToggleAcc();
         display.ReExit();
     });
     QObject::connect(bar.cb_Area, &QCheckBox::toggled, &w, [this, &display](bool on) {

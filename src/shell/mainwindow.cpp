@@ -21,6 +21,7 @@
 #include "notation/staffglyphs.h"
 #include "platform/programdir.h"
 #include "platform/tickclock.h"
+#include "shell/answerkeys.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
@@ -39,6 +40,7 @@
 #include "timing/windowmessage.h"
 #include "users/currentuser.h"
 #include "users/user.h"
+#include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
 
 #include <QApplication>
@@ -134,6 +136,7 @@ TfmVtrMain::~TfmVtrMain()
 {
     // The metronome's thread calls the drill: it ends before the drill does.
     Timer.SetEnabled(false);
+    qApp->removeEventFilter(this);
     FormDestroy();
     Idler1.SetOnMessage({});
     if (FV)
@@ -197,6 +200,7 @@ void TfmVtrMain::buildClientPanel(QWidget* parent)
     pnlH = new QWidget(parent);
     pnlH->setObjectName(QStringLiteral("pnlH"));
     pnlH->installEventFilter(this);
+    qApp->installEventFilter(this);
     FV = new TFrameViewer(pnlH);
     FV->setObjectName(QStringLiteral("FV"));
     FV->SetOwner(m_pages.get());
@@ -684,17 +688,77 @@ void TfmVtrMain::DoStop()
 
 void TfmVtrMain::DoKeyDown(int& key, Qt::KeyboardModifiers modifiers)
 {
-    // Ctrl+Alt+Shift belongs to the name-size keys: no drill key with it.
-    const Qt::KeyboardModifiers all = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
-    if ((modifiers & all) == all)
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (key == Qt::Key_Delete)
+        Midi().AllNotesOff(); // and the key goes on
+    if (key == Qt::Key_Backspace || (key == Qt::Key_Left && held == Qt::AltModifier)) {
+        m_pages->DoBack();
+        key = 0;
         return;
-    if (key == Qt::Key_Escape) {
-        DoStop();
-        key = 0;
-    } else if (key == Qt::Key_F2) {
-        DoStartDrill();
-        key = 0;
     }
+    if (key == Qt::Key_F4 && held == Qt::AltModifier) {
+        key = 0;
+        close();
+        return;
+    }
+    // Ctrl+Alt+Shift belongs to the name-size keys alone.
+    const Qt::KeyboardModifiers sizeKeys = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+    if ((held & sizeKeys) == sizeKeys) {
+        if (key >= Qt::Key_1 && key <= Qt::Key_4) {
+            VGuitar->LabelSizeStep = key - Qt::Key_1;
+            VGuitar->Repaint();
+            key = 0;
+        }
+        return;
+    }
+    if (answerWithKey(key, held)) {
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Space) {
+        if (TFramePage* client = FV->FrameByName(QStringLiteral("client"))) {
+            QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &pageDown);
+            key = 0;
+        }
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Escape:
+        DoStop();
+        break;
+    case Qt::Key_F2:
+        DoStartDrill();
+        break;
+    case Qt::Key_F3:
+        ToggleAcc();
+        break;
+    case Qt::Key_F4:
+        m_drillBar->NextDrill(true);
+        break;
+    default:
+        return;
+    }
+    key = 0;
+}
+
+bool TfmVtrMain::answerWithKey(int key, Qt::KeyboardModifiers held)
+{
+    const TVtrDrill& drill = *m_drill;
+    if (!DrillRunning() || drill.DrillType != dtPosToNote || drill.State != TVtrDrill::stAwaitingAnswer)
+        return false;
+    const int pitchClass = AnswerPitchForKey(Profile(), key, held, m_capsLock);
+    if (pitchClass < 0)
+        return false;
+    m_runner->Answer(0, 0, 0, pitchClass);
+    return true;
+}
+
+void TfmVtrMain::ToggleAcc()
+{
+    QComboBox* keys = pnlControls->cbAcc;
+    keys->setCurrentIndex((keys->currentIndex() + 1) % keys->count());
 }
 
 void TfmVtrMain::keyPressEvent(QKeyEvent* event)
@@ -817,6 +881,12 @@ void TfmVtrMain::PlaceKeyboardPanel()
 
 bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every letter typed tells whether Caps Lock is on; the answer keys need it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* press = static_cast<const QKeyEvent*>(event);
+        if (press->key() >= Qt::Key_A && press->key() <= Qt::Key_Z && press->text().size() == 1)
+            m_capsLock = CapsLockFromKeyEvent(*press);
+    }
     if (watched == pnlH && event->type() == QEvent::Resize) {
         FV->setGeometry(pnlH->rect());
         PlaceKeyboardPanel();

@@ -88,9 +88,13 @@ public:
     // false when it did not start.
     bool StartExercise(int kind, int mm);
     void DoStop();
-    // The window's keys, also for the pages: F2 starts a drill, Esc stops it.
-    // A handled key is set to 0.
+    // The window's keys, also for the pages: Delete silences, Backspace goes
+    // back, F2 starts a drill, Esc stops it, F3 the next key, F4 the next
+    // drill, Space pages down, and twelve keys answer a position-to-note
+    // question. A handled key is set to 0.
     void DoKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    // The next item of the key list, after the last the first.
+    void ToggleAcc();
     TSingleStaff* Staff() const { return m_staff; }
     TUser& Profile();
     TPageAdapter& Pages() { return *m_pages; }
@@ -153,6 +157,7 @@ private:
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
     void prepareDrillSound();
+    bool answerWithKey(int key, Qt::KeyboardModifiers held);
     void showDrillArea();
     void rememberPageBeforeDrill();
     void updateDrillTimeLabels(std::int64_t now);
@@ -197,6 +202,7 @@ private:
     std::unique_ptr<TDrillRunner> m_runner;
     std::string m_pageBeforeDrill;
     bool m_exerciseLook = false;
+    bool m_capsLock = false;
     TSingleStaff* m_staff = nullptr;
     QPointer<TfmHoverStaff> m_hoverStaff;
     bool m_firstShow = true;
