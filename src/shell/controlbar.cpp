@@ -167,6 +167,8 @@ void TControlBar::buildMode()
     eSpecialEx = new QLineEdit(QStringLiteral("Special Exercise"), pnlMode);
     eSpecialEx->setObjectName(QStringLiteral("eSpecialEx"));
     eSpecialEx->setReadOnly(true);
+    // A caption, not a field to type in: no focus, no selection.
+    eSpecialEx->setFocusPolicy(Qt::NoFocus);
     eSpecialEx->hide();
 
     BtnStart = makeButton(pnlMode, "BtnStart", QStringLiteral("Start  (F2)"), nullptr);
@@ -347,8 +349,10 @@ QList<QCheckBox*> TControlBar::ColouredBoxes() const
 
 void TControlBar::ShowExercise(bool running, const QString& caption)
 {
-    if (running)
+    if (running) {
         eSpecialEx->setText(caption);
+        eSpecialEx->deselect();
+    }
     cbDrill->setVisible(!running);
     BtnNext->setVisible(!running);
     eSpecialEx->setVisible(running);

@@ -875,8 +875,18 @@ void TfmVtrMain::PlaceKeyboardPanel()
     pnlKeyboard->SetColor(Qt::white);
     const bool visible = DrillRunning() && m_drill->DrillType == dtPosToNote;
     pnlKeyboard->setVisible(visible);
-    if (visible)
-        pnlKeyboard->raise();
+    if (!visible)
+        return;
+    pnlKeyboard->raise();
+    // Under the drill area, where the eyes already are.
+    const TRect area = VGuitar->AreaFrame();
+    if (area.isEmpty())
+        return;
+    const int areaLeft = VGuitar->mapTo(this, QPoint(area.Left, 0)).x() - pnlH->mapTo(this, QPoint(0, 0)).x();
+    const int room = std::max(0, VGuitar->width() - pnlKeyboard->width() - 10);
+    const int left = std::clamp(areaLeft + (area.width() - pnlKeyboard->width()) / 2, 0, room);
+    if (left != pnlKeyboard->x())
+        pnlKeyboard->move(left, pnlKeyboard->y());
 }
 
 bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)

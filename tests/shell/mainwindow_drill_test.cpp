@@ -2,6 +2,8 @@
 // asked in the client frame, answered on the fretboard, recorded, stopped.
 #include "drill/drill.h"
 #include "drill/drillrunner.h"
+#include "controls/numedit.h"
+#include "instrument/fretboard.h"
 #include "shell/controlbar.h"
 #include "shell/pageadapter.h"
 #include "shell/windowfixture.h"
@@ -75,6 +77,36 @@ TEST_F(MainWindowTest, F2StartsAndEscStopsTheDrillButNotWithCtrlAltShift)
     window->Pages().KeyDown(key, Qt::NoModifier);
     EXPECT_EQ(key, 0) << "the pages hand their keys to the window";
     EXPECT_FALSE(window->DrillRunning());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ThePianoPanelShowsOnlyForPositionToNoteQuestionsUnderTheArea)
+{
+    auto window = openSecondRun();
+    TControlBar* bar = part<TControlBar>(*window, "pnlControls");
+    QWidget* panel = part<QWidget>(*window, "pnlKeyboard");
+    TVGuitar* board = part<TVGuitar>(*window, "VGuitar");
+    // Frets 12 to 15: well right of the window's middle.
+    bar->NEToFret->SetValue(15);
+    bar->ne_FromFret->SetValue(12);
+    for (int drill : {2, 3}) {
+        bar->cbDrill->setCurrentIndex(drill);
+        bar->BtnStart->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Drill().State == TVtrDrill::stAwaitingAnswer; }, 60000));
+        const bool positionToNote = drill == 2;
+        EXPECT_EQ(panel->isVisible(), positionToNote) << drill;
+        if (positionToNote) {
+            const TRect area = board->AreaFrame();
+            const int areaCentre = board->mapTo(window.get(), QPoint((area.Left + area.Right) / 2, 0)).x();
+            const int panelCentre = panel->mapTo(window.get(), QPoint(panel->width() / 2, 0)).x();
+            EXPECT_NEAR(panelCentre, areaCentre, 1);
+        }
+        bar->BtnStop->click();
+        EXPECT_FALSE(panel->isVisible());
+    }
 }
 
 } // namespace
