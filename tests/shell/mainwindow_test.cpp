@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, DrillTimeLabelsCountWhileADrillRuns)
     SetTickClock(nullptr);
 }
 
-TEST_F(MainWindowTest, KeyboardPanelShowsCentredOverThePagesOnlyForQAndAPosToNote)
+TEST_F(MainWindowTest, KeyboardPanelShowsOnlyForQAndAPosToNote)
 {
     auto window = openSecondRun();
     window->PlaceKeyboardPanel();
@@ -388,8 +388,13 @@ TEST_F(MainWindowTest, KeyboardPanelShowsCentredOverThePagesOnlyForQAndAPosToNot
     window->Drill().DrillType = dtPosToNote;
     window->PlaceKeyboardPanel();
     EXPECT_FALSE(part<TGPanel>(*window, "pnlKeyboard")->isHidden());
-    const QRect viewer = part<TFrameViewer>(*window, "FV")->geometry();
-    EXPECT_EQ(part<TGPanel>(*window, "pnlKeyboard")->geometry(), QRect(viewer.x() + (viewer.width() - 355) / 2, 5, 355, 144));
+    // At the top of the pages, within the board's width (its place under the
+    // drill area is the drill test's).
+    const QRect panel = part<TGPanel>(*window, "pnlKeyboard")->geometry();
+    EXPECT_EQ(panel.top(), 5);
+    EXPECT_EQ(panel.size(), QSize(355, 144));
+    EXPECT_GE(panel.left(), 0);
+    EXPECT_LE(panel.right(), part<TVGuitar>(*window, "VGuitar")->width() - 10);
     // The keyboard's boxes stay clear of its keys.
     EXPECT_GE(part<QCheckBox>(*window, "KbdDouble")->y(), part<TVKeyboard>(*window, "K")->geometry().bottom());
 
