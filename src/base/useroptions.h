@@ -61,6 +61,7 @@ enum BoolOption {
     bMandolin = 31,
     bFretless = 32,
     bFretsFiled = 33,
+    bKbdClickNames = 34, // the answer page offers a piano picture to click
 };
 
 enum StringOption {

@@ -44,6 +44,8 @@ public:
     // The window's check boxes the questions read.
     virtual bool PlayQuestionNote() const = 0; // "Play Q note"
     virtual bool StaffAndNote() const = 0;     // "Staff + note": the name shows beside the staff
+    // "click the names": the answer page offers a piano picture to click.
+    virtual bool ClickableKeyboard() const = 0;
 
     // Sound, on the program's channels (0 instrument, 1 chords, 6 second course).
     virtual void PlayNote(int note, int channel, int durationMs) = 0;

@@ -390,8 +390,12 @@ std::string TDrillRunner::keyboardPage() const
     return std::string("<center><img src=blank.bmp transp width=2 height=150><br>") +
            "<img src=kbdshortcuts.bmp<!--#calc inc --> transp>" +
            (caseSensitive ? "<br><font size=1 color=gray>(CASE SENSITIVE)</FONT>" : "") +
-           "<P><font color=silver size=-1>To answer, click on the piano " +
-           "or use the above keyboard shortcuts." +
+           (m_host.ClickableKeyboard()
+                ? std::string("<P><font color=silver size=-1>To answer, click on a note name, on the piano keys, <br>") +
+                      "<img src=kbd.bmp<!--#calc inc --> border=0><br>" +
+                      "or use the keyboard shortcuts shown above."
+                : std::string("<P><font color=silver size=-1>To answer, click on the piano ") +
+                      "or use the above keyboard shortcuts.") +
            "<p>To change the keyboard shortcuts, <a href=\"^CustomizeKeys\"><font color=silver><b>click "
            "here</b></font></a>";
 }

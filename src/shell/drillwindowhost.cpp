@@ -150,6 +150,11 @@ bool TDrillWindowHost::PlayQuestionNote() const
     return m_window.pnlControls->cb_PlayQ->isChecked();
 }
 
+bool TDrillWindowHost::ClickableKeyboard() const
+{
+    return m_window.KbdClickNames->isChecked();
+}
+
 bool TDrillWindowHost::StaffAndNote() const
 {
     return m_window.pnlControls->cb_StaffNote->isChecked();

@@ -30,6 +30,7 @@ public:
     void ShowMessage(const std::string& text) override;
     bool PlayQuestionNote() const override;
     bool StaffAndNote() const override;
+    bool ClickableKeyboard() const override;
     void PlayNote(int note, int channel, int durationMs) override;
     void PlayChord(const std::string& chordText, int channel, int durationMs) override;
     void Silence() override;

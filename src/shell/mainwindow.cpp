@@ -218,7 +218,8 @@ void TfmVtrMain::buildKeyboardPanel()
 {
     pnlKeyboard = new TGPanel(pnlH);
     pnlKeyboard->setObjectName(QStringLiteral("pnlKeyboard"));
-    pnlKeyboard->resize(355, 144);
+    // A row taller than the keys and their boxes need: it holds "click the names".
+    pnlKeyboard->resize(355, 164);
     QFont small(QStringLiteral("Arial"));
     small.setPointSize(8);
     pnlKeyboard->setFont(small);
@@ -246,6 +247,11 @@ void TfmVtrMain::buildKeyboardPanel()
     KbdHigh = box("KbdHigh", "high", 188, 50);
     KbdDouble = box("KbdDouble", "2 oct", 238, 54);
     cbHideQ = box("cbHideQ", "hide Q", 292, 60);
+    KbdClickNames = new QCheckBox(QStringLiteral("click the names"), pnlKeyboard);
+    KbdClickNames->setObjectName(QStringLiteral("KbdClickNames"));
+    KbdClickNames->setToolTip(QStringLiteral("Answer on a piano picture in the page, with the note names to click"));
+    KbdClickNames->setGeometry(132, 138, 160, 20);
+    KbdClickNames->setFocusPolicy(Qt::NoFocus);
     pnlKeyboard->hide();
 }
 

@@ -182,6 +182,7 @@ private:
     QCheckBox* KbdHigh = nullptr;
     QCheckBox* KbdDouble = nullptr;
     QCheckBox* cbHideQ = nullptr;
+    QCheckBox* KbdClickNames = nullptr;
     TIdler Idler1;
     TFileColl FileColl;
     TFileColl HtmColl;

@@ -69,6 +69,7 @@ const std::vector<SettingRow>& TSettingsBinding::Rows()
         savedFlag(bKbdNotes, "KbdNotes", 1),
         savedFlag(bKbdHigh, "KbdHigh", 1),
         savedFlag(bKbdDouble, "KbdDouble", 0),
+        savedFlag(bKbdClickNames, "KbdClickNames", 0),
     };
     return rows;
 }

@@ -64,6 +64,7 @@ public:
 
     bool PlayQuestionNote() const override { return playQuestionNote; }
     bool StaffAndNote() const override { return staffAndNote; }
+    bool ClickableKeyboard() const override { return clickableKeyboard; }
 
     void PlayNote(int note, int channel, int length) override
     {
@@ -124,6 +125,7 @@ public:
     std::vector<std::string> messages;
     bool playQuestionNote = false;
     bool staffAndNote = true;
+    bool clickableKeyboard = false;
     std::vector<Note> notes;
     std::vector<int> lengths;
     std::vector<Note> stopped;
@@ -814,6 +816,25 @@ TEST_F(DrillRunnerTest, MajorKeyNeedsAnAreaOfTwelvePlaces)
         if (!c.starts) {
             EXPECT_EQ(caseHost.messages[0], TDrillRunner::AreaTooSmallText);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrillRunnerTest, TheKeyboardPageCanOfferThePianoPictureToClick)
+{
+    for (bool clickable : {false, true}) {
+        host.clickableKeyboard = clickable;
+        startOnOnePlace(dtPosToNote);
+        EXPECT_EQ(host.pageText.find("<img src=kbd.bmp<!--#calc inc --> border=0>") != std::string::npos, clickable);
+        EXPECT_EQ(host.pageText.find("or use the keyboard shortcuts shown above.") != std::string::npos, clickable);
+        EXPECT_EQ(host.pageText.find("To answer, click on the piano or use the above keyboard shortcuts.") !=
+                      std::string::npos,
+                  !clickable);
+        EXPECT_NE(host.pageText.find("<img src=kbdshortcuts.bmp"), std::string::npos);
+        runner.StopDrill();
     }
 }
 

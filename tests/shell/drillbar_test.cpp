@@ -7,9 +7,12 @@
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
 #include "shell/controlbar.h"
+#include "shell/pageadapter.h"
 #include "shell/windowfixture.h"
+#include "timing/idlehook.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +156,45 @@ TEST_F(DrillBar, ADrillChosenWhileOneRunsReplacesItAfterAMoment)
     EXPECT_EQ(window->Drill().DrillType, dtPosToNotePacing);
     EXPECT_TRUE(window->DrillRunning());
     bar->BtnStop->click();
+}
+
+} // namespace
+
+namespace {
+
+// The keys' x positions on the piano picture, upper part: white keys C, D,
+// E from 0, F, G, A, B from 180, 60 wide; black keys between them.
+int pictureX(int pitchClass)
+{
+    static const int x[12] = {20, 60, 90, 120, 150, 200, 240, 260, 300, 320, 360, 400};
+    return x[pitchClass];
+}
+
+TEST_F(DrillBar, TheAnswerPageCanOfferAPianoPictureToClickAndRemembersTheChoice)
+{
+    QCheckBox* clickable = part<QCheckBox>(*window, "KbdClickNames");
+    clickable->setChecked(true);
+    bar->cbDrill->setCurrentIndex(2);
+    startAndWaitForAQuestion();
+    TVtrDrill& drill = window->Drill();
+    EXPECT_NE(drill.PageText.find("<img src=kbd.bmp"), std::string::npos);
+
+    // The picture's key under the pointer answers.
+    window->Pages().ImageClick({QStringLiteral("kbd.bmp1"), Qt::LeftButton, {}, pictureX(drill.QNote % 12), 30});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RunApplicationIdle(); // the queued answer runs at an idle moment
+            return drill.State == TVtrDrill::stNextPending;
+        },
+        60000));
+    const QString verdict = part<QLabel>(*window, "LResult")->text();
+    EXPECT_TRUE(verdict == QStringLiteral("YES") || verdict == QStringLiteral("SLOW")) << verdict.toStdString();
+    bar->BtnStop->click();
+
+    closeAndFree(window);
+    ResetProgramSettings();
+    window = open();
+    EXPECT_TRUE(part<QCheckBox>(*window, "KbdClickNames")->isChecked()) << "remembered with the user's settings";
 }
 
 } // namespace

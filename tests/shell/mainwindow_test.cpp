@@ -392,7 +392,7 @@ TEST_F(MainWindowTest, KeyboardPanelShowsOnlyForQAndAPosToNote)
     // drill area is the drill test's).
     const QRect panel = part<TGPanel>(*window, "pnlKeyboard")->geometry();
     EXPECT_EQ(panel.top(), 5);
-    EXPECT_EQ(panel.size(), QSize(355, 144));
+    EXPECT_EQ(panel.size(), QSize(355, 164));
     EXPECT_GE(panel.left(), 0);
     EXPECT_LE(panel.right(), part<TVGuitar>(*window, "VGuitar")->width() - 10);
     // The keyboard's boxes stay clear of its keys.
