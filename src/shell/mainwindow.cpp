@@ -890,19 +890,39 @@ void TfmVtrMain::PlaceKeyboardPanel()
         return;
     const int areaLeft = VGuitar->mapTo(this, QPoint(area.Left, 0)).x() - pnlH->mapTo(this, QPoint(0, 0)).x();
     const int room = std::max(0, VGuitar->width() - pnlKeyboard->width() - 10);
-    const int left = std::clamp(areaLeft + (area.width() - pnlKeyboard->width()) / 2, 0, room);
+    // Clear of the staff, which shows each right answer at the left.
+    const int staffRight = m_staff ? std::min(pnlStaff->x() + pnlStaff->width(), room) : 0;
+    const int left = std::clamp(areaLeft + (area.width() - pnlKeyboard->width()) / 2, staffRight, room);
     if (left != pnlKeyboard->x())
         pnlKeyboard->move(left, pnlKeyboard->y());
 }
 
-bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)
+bool TfmVtrMain::previewKey(QObject* watched, QKeyEvent* press)
 {
     // Every letter typed tells whether Caps Lock is on; the answer keys need it.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* press = static_cast<const QKeyEvent*>(event);
-        if (press->key() >= Qt::Key_A && press->key() <= Qt::Key_Z && press->text().size() == 1)
-            m_capsLock = CapsLockFromKeyEvent(*press);
-    }
+    if (press->key() >= Qt::Key_A && press->key() <= Qt::Key_Z && press->text().size() == 1)
+        m_capsLock = CapsLockFromKeyEvent(*press);
+    // The window sees every key of its own widgets first, whichever has the
+    // focus (a list of the bar, the page after a reload): the drill keys work
+    // everywhere. A key reaches the focus widget first, then its parents.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    QWidget* first = QApplication::focusWidget();
+    if (widget != (first ? first : this))
+        return false;
+    int key = press->key();
+    DoKeyDown(key, press->modifiers());
+    if (key != 0)
+        return false;
+    press->accept();
+    return true;
+}
+
+bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && previewKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == pnlH && event->type() == QEvent::Resize) {
         FV->setGeometry(pnlH->rect());
         PlaceKeyboardPanel();

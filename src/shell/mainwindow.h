@@ -18,6 +18,7 @@
 #include <vector>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TControlBar;
@@ -158,6 +159,8 @@ private:
     void applyInstrumentSettings();
     void prepareDrillSound();
     bool answerWithKey(int key, Qt::KeyboardModifiers held);
+    // Runs the window's keys before the focused widget; true when one was taken.
+    bool previewKey(QObject* watched, QKeyEvent* press);
     void showDrillArea();
     void rememberPageBeforeDrill();
     void updateDrillTimeLabels(std::int64_t now);

@@ -107,6 +107,14 @@ TEST_F(MainWindowTest, ThePianoPanelShowsOnlyForPositionToNoteQuestionsUnderTheA
         bar->BtnStop->click();
         EXPECT_FALSE(panel->isVisible());
     }
+    // An area at the nut: the panel stays clear of the staff, which shows each right answer.
+    bar->ne_FromFret->SetValue(0);
+    bar->NEToFret->SetValue(3);
+    bar->cbDrill->setCurrentIndex(2);
+    bar->BtnStart->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Drill().State == TVtrDrill::stAwaitingAnswer; }, 60000));
+    EXPECT_FALSE(panel->geometry().intersects(part<QWidget>(*window, "pnlStaff")->geometry()));
+    bar->BtnStop->click();
 }
 
 } // namespace

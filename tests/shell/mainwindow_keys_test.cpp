@@ -115,6 +115,26 @@ TEST_F(WindowKeys, TwelveKeysAnswerAPositionToNoteQuestion)
     EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
 }
 
+TEST_F(WindowKeys, TheWindowSeesTheKeysWhicheverControlHasTheFocus)
+{
+    window = openSecondRun();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    startPositionToNote();
+    // A list of the bar has the focus: it would take a letter for itself.
+    QComboBox* list = bar()->cbDrill;
+    list->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    const int drillItem = list->currentIndex();
+    TVtrDrill& drill = window->Drill();
+    const char answer = AnswerKeyChar(window->Profile(), drill.QNote % 12);
+    QTest::keyClick(list, static_cast<char>(answer - 'A' + 'a'));
+    EXPECT_EQ(drill.State, TVtrDrill::stNextPending) << "the letter answered the question";
+    EXPECT_EQ(list->currentIndex(), drillItem);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(window->DrillRunning());
+}
+
 TEST_F(WindowKeys, SpaceWithoutAFramesetDoesNothing)
 {
     window = open(); // the first run shows the welcome page alone
