@@ -1,5 +1,5 @@
 #include "memoryowner.h"
-#include "pdftext.h"
+#include "support/pdftext.h"
 
 #include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
