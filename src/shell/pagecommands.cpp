@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 using namespace UserOptions;
 
@@ -162,6 +163,9 @@ void TPageCommands::Idler1Message(QObject* sender, const std::string& text, bool
         else
             ExecuteCommand(text, sender);
     }
+    // A drill shows its own page; the pickers are made again when it stops.
+    if (std::exchange(m_showPageAgain, false) && !m_window.DrillRunning())
+        m_window.Pages().ReloadFrameset();
 }
 
 std::string TPageCommands::setControl(const std::string& part)

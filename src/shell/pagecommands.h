@@ -34,6 +34,9 @@ public:
 
     // Called by the idle hook for each queued command.
     void Idler1Message(QObject* sender, const std::string& text, bool& handled);
+    // A picker's choice was dropped while a command waited: once that command
+    // has run, the page is made again so that the picker shows what is in force.
+    void ShowPageAgainAfterCommand() { m_showPageAgain = true; }
     // The drill sees every queued command first; true when it took it.
     std::function<bool(QObject* sender, const std::string& text)> OfferToDrill;
     // Presses the start button once an area preset is in place.
@@ -110,4 +113,5 @@ private:
     TCommandTable m_table;
     std::unique_ptr<QPrinter> m_printer;
     int m_woodIndex = -1;
+    bool m_showPageAgain = false;
 };
