@@ -2,7 +2,9 @@
 
 #include "shell/modaldialog.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -47,6 +49,13 @@ void TfmPrintCfm::btnSetupClick()
     setup.setObjectName(QStringLiteral("PrintSetup"));
     // The question prints the whole page: no range or selection to choose.
     setup.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // Only Yes prints: the setup's own button must not promise a print.
+    if (auto* buttons = setup.findChild<QDialogButtonBox*>()) {
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+            ok->setText(QStringLiteral("OK"));
+            ok->setIcon(QIcon());
+        }
+    }
     ShowModal(setup);
     btnYes->setFocus();
 }
