@@ -311,7 +311,8 @@ void TPageCommands::PrintPage()
     // The page alone, without the navigation bar; a page shown without the
     // frameset (the welcome page) is printed whole.
     TFrameViewer& viewer = *m_window.FV;
-    const QString client = viewer.FrameByName(QStringLiteral("client")) ? QStringLiteral("client") : QString();
+    const QString client =
+        viewer.FrameByName(QStringLiteral("client")) ? QStringLiteral("client") : QString();
     if (!viewer.PrintFrame(client, &printer, 1, PrintLastPage) || printer.printerState() == QPrinter::Error)
         CurrentPrompter().message(PrintFailed);
 }

@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 using namespace UserOptions;
@@ -138,7 +139,7 @@ TEST_F(PageCommandsTest, EveryCommandOfTheTableDoesWhatItSays)
         const char* text;
         const char* picker = nullptr; // the client page's picker that sends it, with item `index`
         int index = 0;
-        QComboBox* list = nullptr;    // or a picker of the test's own
+        QComboBox* list = nullptr; // or a picker of the test's own
         std::function<void()> before = [] {};
         std::function<void()> check;
         std::vector<std::string> messages = {};
@@ -251,8 +252,8 @@ TEST_F(PageCommandsTest, EveryCommandOfTheTableDoesWhatItSays)
              EXPECT_EQ(window->Drill().PacerMM, 40);
              stopDrill();
          }},
-        {.text = "^HVR", .before = [&] { board->Hover = false; }, .check = [&] { EXPECT_TRUE(board->Hover); }},
-        // Texts with ":" run at once, as the link is clicked.
+        {.text = "^HVR", .before = [&] { board->Hover = false; }, //
+         .check = [&] { EXPECT_TRUE(board->Hover); }},
         {.text = "midi:45.24", .check = [&] {
              EXPECT_TRUE(sent(*second, {0xC4, 24, 0})) << "program 24 on the sample channel";
              EXPECT_TRUE(noteOn(*second, MidiChannel::Sample, 45));
@@ -270,7 +271,8 @@ TEST_F(PageCommandsTest, EveryCommandOfTheTableDoesWhatItSays)
          }, .check = [&] { EXPECT_EQ(window->Drill().PacerMM, 90); }},
         {.text = "^NoSuchCommand", .check = [] {},
          .messages = {std::string(TPageCommands::Unhandled) + "NoSuchCommand"}},
-        {.text = "&CB_AREA=Y?NE_FROMFRET=5", .before = [&] { bar->cb_Area->setChecked(false); }, .check = [&] {
+        {.text = "&CB_AREA=Y?NE_FROMFRET=5", .before = [&] { bar->cb_Area->setChecked(false); },
+         .check = [&] {
              EXPECT_TRUE(bar->cb_Area->isChecked());
              EXPECT_EQ(bar->ne_FromFret->Value(), 5);
          }},
@@ -292,7 +294,8 @@ TEST_F(PageCommandsTest, EveryCommandOfTheTableDoesWhatItSays)
         } else if (c.list != nullptr) {
             c.list->setCurrentIndex(c.index);
             PostCommand(c.text, c.list);
-        } else if (c.text[0] != '^' && c.text[0] != '&' && c.text[0] != '%' && std::string(c.text).find(':') != std::string::npos) {
+        } else if (std::strchr("^&%", c.text[0]) == nullptr && std::strchr(c.text, ':') != nullptr) {
+            // A link with ":" runs at once, as it is clicked.
             window->Commands().ExecuteCommand(c.text, nullptr);
         } else {
             PostCommand(c.text);
@@ -300,7 +303,7 @@ TEST_F(PageCommandsTest, EveryCommandOfTheTableDoesWhatItSays)
         runQueued();
         c.check();
         if (c.picker != nullptr) {
-            EXPECT_EQ(shown(*window, QLatin1String(c.picker)), c.index) << "the picker shows the choice in force";
+            EXPECT_EQ(shown(*window, QLatin1String(c.picker)), c.index) << "the picker shows the truth";
         }
         EXPECT_EQ(prompter.messages, c.messages);
     }
@@ -429,7 +432,7 @@ TEST_F(PageCommandsTest, ThePrintQuestionPrintsTheClientPageOnlyOnYes)
             ASSERT_TRUE(bytes.startsWith("%PDF"));
             const QString text = PdfText(bytes);
             EXPECT_TRUE(text.contains(QStringLiteral("The chromatic scale"))) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("Print current page"))) << "the navigation bar is not printed";
+            EXPECT_FALSE(text.contains(QStringLiteral("Print current page"))) << "no navigation bar on paper";
         }
     }
     EXPECT_EQ(questions, 4) << "one question for each print";
@@ -461,8 +464,8 @@ TEST_F(MainWindowTest, CommandsAreNamedExactly)
     auto window = open();
     window->Commands().ExecuteCommand("^^Start", nullptr);
     window->Commands().ExecuteCommand("Customize", nullptr);
-    EXPECT_EQ(prompter.messages, (std::vector<std::string>{std::string(TPageCommands::Unhandled) + "^Start",
-                                                           std::string(TPageCommands::Unhandled) + "Customize"}));
+    const std::string unhandled = TPageCommands::Unhandled;
+    EXPECT_EQ(prompter.messages, (std::vector<std::string>{unhandled + "^Start", unhandled + "Customize"}));
     EXPECT_TRUE(dialogsShown.empty());
 }
 

@@ -91,7 +91,8 @@ TEST_F(PrintTest, PicturesKeepTheirSizeBesideTheTextOnPaper)
     QBuffer bytes(&owner.pictures["tall.bmp"]);
     bytes.open(QIODevice::WriteOnly);
     tall.save(&bytes, "BMP");
-    owner.pages["_lesson01.htm"] = "<body><p>Above the picture</p><img src=\"tall.bmp\"><p>Below it</p></body>";
+    owner.pages["_lesson01.htm"] =
+        "<body><p>Above the picture</p><img src=\"tall.bmp\"><p>Below it</p></body>";
     viewer.LoadFromDocument("default.htm");
 
     const QByteArray pdf = printClient(1, 888);
