@@ -49,7 +49,7 @@ COMMAND_TABLE_SOURCE = os.path.join(HERE, "..", "src", "shell", "pagecommands.cp
 # Rows the lesson pages rely on that are being added to the table on another
 # branch; each is (match, name) as the table writes it. Once a row is in the
 # table the checker says so, and the row can go from this list.
-ANNOUNCED_ROWS = [("Exact", "print")]
+ANNOUNCED_ROWS = []
 
 # Controls of the main window that a "&" command can reach (name prefix CB_, NE_, RB_, CO_).
 SETTABLE_CONTROLS = {"CB_TIMED", "CB_TICK", "CB_CHORD", "CB_NOTE", "CB_PLAYQ", "CB_AREA",
@@ -198,7 +198,7 @@ def read_command_table(path=COMMAND_TABLE_SOURCE):
         return []
     rows = []
     for m in re.finditer(r'm_table\.Add\(\s*Match::(Exact|Anywhere|AtStart)\s*,\s*"([^"]*)"'
-                         r'|\bpicker\(\s*"([^"]*)"', source):
+                         r'|\baddPicker\(\s*"([^"]*)"', source):
         rows.append(("Exact", m.group(3)) if m.group(3) else (m.group(1), m.group(2)))
     return rows
 

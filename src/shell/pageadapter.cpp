@@ -21,6 +21,7 @@
 #include "viewer/frameviewer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -129,7 +130,12 @@ void TPageAdapter::HotSpotTargetCovered(const QString& target, const QString& li
 
 void TPageAdapter::ObjectClick(const ObjectClickInfo& click)
 {
+    const CommandQueue& queue = TheCommandQueue();
+    const size_t waiting = queue.Queue.size() + queue.Pending.size();
     PostCommand(Latin1Of(click.onclick), click.control);
+    // A picker whose command the full queue dropped shows an item not in force.
+    if (queue.Queue.size() + queue.Pending.size() == waiting && qobject_cast<QComboBox*>(click.control))
+        m_window.Commands().ShowPageAgainAfterCommand();
 }
 
 void TPageAdapter::ImageClick(const ImageClickInfo& click)

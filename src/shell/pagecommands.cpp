@@ -21,6 +21,7 @@
 #include "shell/midicontrol.h"
 #include "shell/modaldialog.h"
 #include "shell/pageadapter.h"
+#include "shell/printconfirm.h"
 #include "shell/startupsteps.h"
 #include "timing/windowmessage.h"
 #include "users/user.h"
@@ -29,12 +30,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QUrl>
 
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 using namespace UserOptions;
 
@@ -93,32 +96,29 @@ TPageCommands::TPageCommands(TfmVtrMain& window) : m_window(window)
     fillTable();
 }
 
+TPageCommands::~TPageCommands() = default;
+
 void TPageCommands::fillTable()
 {
     using Match = TCommandTable::Match;
     m_table.Add(Match::Exact, "customize", [this](const std::string&, QObject*) { CustomizeInstrument(); });
     m_table.Add(Match::Exact, "ClearProgMap", [this](const std::string&, QObject*) { ClearProgMap(); });
+    m_table.Add(Match::Exact, "print", [this](const std::string&, QObject*) { PrintPage(); });
     m_table.Add(Match::Exact, "bgcolor", [this](const std::string&, QObject*) { ChoosePageColour(); });
     m_table.Add(Match::Exact, "clear_user", [this](const std::string&, QObject*) { ClearUser(); });
     // The settings pickers of the pages: each reads the item its combo box shows.
-    const auto picker = [this](const char* name, void (TPageCommands::*set)(int)) {
-        m_table.Add(Match::Exact, name, [this, set](const std::string&, QObject* sender) {
-            if (const auto* list = qobject_cast<const QComboBox*>(sender))
-                (this->*set)(list->currentIndex());
-        });
-    };
-    picker("SetFretNo", &TPageCommands::SetFretNo);
-    picker("SetGB", &TPageCommands::SetGB);
-    picker("SetFbd", &TPageCommands::SetFbd);
-    picker("SetBPatch", &TPageCommands::SetBPatch);
-    picker("SetGPatch", &TPageCommands::SetGPatch);
-    picker("SetMidiDevice", &TPageCommands::SetMidiDevice);
-    picker("SetHS", &TPageCommands::SetHS);
-    picker("SetNotationSystem", &TPageCommands::SetNotationSystem);
-    picker("SetNotationStyle", &TPageCommands::SetNotationStyle);
-    picker("SetSN", &TPageCommands::SetSN);
-    picker("SetDots", &TPageCommands::SetDots);
-    picker("Set1S", &TPageCommands::Set1S);
+    addPicker("SetFretNo", &TPageCommands::SetFretNo);
+    addPicker("SetGB", &TPageCommands::SetGB);
+    addPicker("SetFbd", &TPageCommands::SetFbd);
+    addPicker("SetBPatch", &TPageCommands::SetBPatch);
+    addPicker("SetGPatch", &TPageCommands::SetGPatch);
+    addPicker("SetMidiDevice", &TPageCommands::SetMidiDevice);
+    addPicker("SetHS", &TPageCommands::SetHS);
+    addPicker("SetNotationSystem", &TPageCommands::SetNotationSystem);
+    addPicker("SetNotationStyle", &TPageCommands::SetNotationStyle);
+    addPicker("SetSN", &TPageCommands::SetSN);
+    addPicker("SetDots", &TPageCommands::SetDots);
+    addPicker("Set1S", &TPageCommands::Set1S);
     m_table.Add(Match::Anywhere, "SAMPLE.",
                 [this](const std::string& command, QObject*) { SampleDrill(command); });
     m_table.Add(Match::AtStart, "SES.",
@@ -140,18 +140,32 @@ void TPageCommands::fillTable()
     m_table.Add(Match::Exact, "ne_MM", [this](const std::string&, QObject*) { TakeMetronome(); });
 }
 
+void TPageCommands::addPicker(const char* name, bool (TPageCommands::*set)(int))
+{
+    m_table.Add(TCommandTable::Match::Exact, name, [this, set](const std::string&, QObject* sender) {
+        const auto* list = qobject_cast<const QComboBox*>(sender);
+        const int index = list ? list->currentIndex() : -1;
+        // A picker never shows a choice that is not in force.
+        if (index < 0 || !(this->*set)(index))
+            m_window.Pages().ReloadFrameset();
+    });
+}
+
 void TPageCommands::Idler1Message(QObject* sender, const std::string& text, bool& handled)
 {
     // A command the drill took is done with as well: it leaves the queue.
     handled = true;
-    if (OfferToDrill && OfferToDrill(sender, text))
-        return;
-    if (StartsWith(text, "&"))
-        ApplyControlSettings(text);
-    else if (StartsWith(text, "%"))
-        ApplyAreaPreset(text);
-    else
-        ExecuteCommand(text, sender);
+    if (!OfferToDrill || !OfferToDrill(sender, text)) {
+        if (StartsWith(text, "&"))
+            ApplyControlSettings(text);
+        else if (StartsWith(text, "%"))
+            ApplyAreaPreset(text);
+        else
+            ExecuteCommand(text, sender);
+    }
+    // A drill shows its own page; the pickers are made again when it stops.
+    if (std::exchange(m_showPageAgain, false) && !m_window.DrillRunning())
+        m_window.Pages().ReloadFrameset();
 }
 
 std::string TPageCommands::setControl(const std::string& part)
@@ -274,6 +288,33 @@ void TPageCommands::ChoosePageColour()
     m_window.FV->SetDefBackground(ColourFromBgr(colour));
     // The pages write their link colour from the page colour: they are made again.
     m_window.Pages().ReloadFrameset();
+}
+
+QPrinter& TPageCommands::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TPageCommands::PrintPage()
+{
+    QPrinter& printer = Printer();
+    TfmPrintCfm question(printer, &m_window);
+    if (ShowModal(question) != QDialog::Accepted)
+        return;
+    // Without a printer Qt writes PDF, and a PDF needs a file to go to.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        CurrentPrompter().message(NoPrinter);
+        return;
+    }
+    // The page alone, without the navigation bar; a page shown without the
+    // frameset (the welcome page) is printed whole.
+    TFrameViewer& viewer = *m_window.FV;
+    const QString client =
+        viewer.FrameByName(QStringLiteral("client")) ? QStringLiteral("client") : QString();
+    if (!viewer.PrintFrame(client, &printer, 1, PrintLastPage) || printer.printerState() == QPrinter::Error)
+        CurrentPrompter().message(PrintFailed);
 }
 
 void TPageCommands::ExecuteCommand(const std::string& text, QObject* sender)
@@ -438,10 +479,11 @@ void TPageCommands::StringShuttle(const std::string& command)
     m_window.StartExercise(*number - 6, *speed);
 }
 
-void TPageCommands::SetFretNo(int index)
+bool TPageCommands::SetFretNo(int index)
 {
     static constexpr int fretCounts[] = {19, 24, 15, 13};
-    const int frets = index >= 0 && index < 4 ? fretCounts[index] : 19;
+    const bool known = index >= 0 && index < 4;
+    const int frets = known ? fretCounts[index] : 19;
     TVGuitar* board = m_window.VGuitar;
     if (board->GetValue(GuitarModel::viFretMax) != frets) {
         board->SetValue(GuitarModel::viFretMax, frets);
@@ -455,12 +497,17 @@ void TPageCommands::SetFretNo(int index)
     m_window.Profile().SetIntSetting(iFretChoice, index);
     m_window.pbDots->update();
     m_window.pbFretNumbers->update();
+    return known;
 }
 
-void TPageCommands::SetGB(int index)
+bool TPageCommands::SetGB(int index)
 {
-    if (index == m_window.InstrumentIndex || index < GuitarModel::kGuitar || index > GuitarModel::kMandolin)
-        return;
+    // The kind already chosen changes nothing; the page is made again only
+    // when the board shows another kind than the one chosen.
+    if (index == m_window.InstrumentIndex)
+        return index == static_cast<int>(m_window.VGuitar->CurrentKind());
+    if (index < GuitarModel::kGuitar || index > GuitarModel::kMandolin)
+        return false;
     m_window.InstrumentIndex = index;
     TVGuitar* board = m_window.VGuitar;
     TUser& user = m_window.Profile();
@@ -490,27 +537,40 @@ void TPageCommands::SetGB(int index)
     m_window.Pages().ReloadFrameset();
     if (index == GuitarModel::kCustom)
         CustomizeInstrument();
+    return true;
 }
 
-void TPageCommands::SetBPatch(int index)
+bool TPageCommands::SetBPatch(int index)
 {
+    // The bass sounds are programs 32 to 35.
+    if (index > 3)
+        return false;
     m_window.Profile().SetIntSetting(iBassSound, index + 32);
     m_window.MidiControl().SendInstrumentSound();
+    return true;
 }
 
-void TPageCommands::SetGPatch(int index)
+bool TPageCommands::SetGPatch(int index)
 {
+    // The guitar sounds are programs 24 to 30.
+    if (index > 6)
+        return false;
     m_window.Profile().SetIntSetting(iGuitarSound, index + 24);
     m_window.MidiControl().SendInstrumentSound();
+    return true;
 }
 
-void TPageCommands::SetMidiDevice(int index)
+bool TPageCommands::SetMidiDevice(int index)
 {
-    if (index == m_window.MidiControl().OpenDeviceIndex())
-        return;
-    // A device that fails is not what the picker shows: the page is made again.
-    if (!m_window.MidiControl().Choose(index))
-        m_window.Pages().ReloadFrameset();
+    TMidiControl& midi = m_window.MidiControl();
+    if (index == midi.OpenDeviceIndex())
+        return true;
+    if (midi.Choose(index))
+        return true;
+    // The device chosen before was closed for the one that failed: the first
+    // device, now the stored one, is opened, so that the picker can show it.
+    midi.Open(-1);
+    return false;
 }
 
 void TPageCommands::setBoardFlag(int flag, int option, bool on)
@@ -525,45 +585,67 @@ void TPageCommands::setBoardFlag(int flag, int option, bool on)
     m_window.pbFretNumbers->update();
 }
 
-void TPageCommands::SetHS(int index)
+// The two-way pickers (headstock, strings, first string): 0 or 1.
+bool TPageCommands::SetHS(int index)
 {
+    if (index > 1)
+        return false;
     setBoardFlag(GuitarModel::flHeadstockRight, bHeadstockRight, index == 1);
+    return true;
 }
 
-void TPageCommands::SetSN(int index)
+bool TPageCommands::SetSN(int index)
 {
+    if (index > 1)
+        return false;
     setBoardFlag(GuitarModel::flNylon, bNylon, index == 1);
+    return true;
 }
 
-void TPageCommands::Set1S(int index)
+bool TPageCommands::Set1S(int index)
 {
+    if (index > 1)
+        return false;
     setBoardFlag(GuitarModel::flFirstStringDown, bFirstStringDown, index == 1);
+    return true;
 }
 
-void TPageCommands::SetNotationSystem(int index)
+bool TPageCommands::SetNotationSystem(int index)
 {
-    m_window.Profile().SetIntSetting(iNotation, std::clamp(index, 0, 3));
+    const int system = std::clamp(index, 0, 3);
+    m_window.Profile().SetIntSetting(iNotation, system);
     m_window.Display().ApplyNotation();
+    return system == index;
 }
 
-void TPageCommands::SetNotationStyle(int index)
+bool TPageCommands::SetNotationStyle(int index)
 {
+    // Round dots, square dots, note names.
+    if (index > 2)
+        return false;
     m_window.Profile().SetIntSetting(iNotationStyle, index);
     m_window.Display().ApplyNotation();
+    return true;
 }
 
-void TPageCommands::SetDots(int index)
+bool TPageCommands::SetDots(int index)
 {
+    // On the fretboard, on the side, both.
+    if (index > 2)
+        return false;
     m_window.Profile().SetIntSetting(iPositionDots, index);
     m_window.pbDots->update();
+    return true;
 }
 
-void TPageCommands::SetFbd(int index)
+bool TPageCommands::SetFbd(int index)
 {
     if (index == m_window.Profile().GetIntSetting(iWood))
-        return;
+        return true;
     m_window.Profile().SetIntSetting(iWood, index);
     SelectWood(index);
+    // An item past the woods there are wraps round to one of them.
+    return index < m_window.FbdColl.Count();
 }
 
 void TPageCommands::SelectWood(int index)

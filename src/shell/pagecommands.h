@@ -3,9 +3,11 @@
 #include "shell/commandtable.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QObject;
+class QPrinter;
 class TfmVtrMain;
 
 // The page-command dispatcher of the main window: the commands that links,
@@ -20,13 +22,21 @@ public:
     static constexpr const char* ClearUserQuestion =
         "Please confirm clearing all data of current user.\r\n"
         "All progress maps will be cleared, and the action cannot be undone.\r\nContinue?";
+    static constexpr const char* NoPrinter = "There is no printer to print on: choose one with Print setup.";
+    static constexpr const char* PrintFailed = "The page could not be printed.";
     // A string preset covers frets 0 to 12.
     static constexpr int AreaPresetLastFret = 12;
+    // "print" prints the page's pages 1 to 888: all of them.
+    static constexpr int PrintLastPage = 888;
 
     explicit TPageCommands(TfmVtrMain& window);
+    ~TPageCommands();
 
     // Called by the idle hook for each queued command.
     void Idler1Message(QObject* sender, const std::string& text, bool& handled);
+    // A picker's choice was dropped while a command waited: once that command
+    // has run, the page is made again so that the picker shows what is in force.
+    void ShowPageAgainAfterCommand() { m_showPageAgain = true; }
     // The drill sees every queued command first; true when it took it.
     std::function<bool(QObject* sender, const std::string& text)> OfferToDrill;
     // Presses the start button once an area preset is in place.
@@ -47,6 +57,10 @@ public:
     void ClearUser();
     // The colour dialog for the page background (~i17).
     void ChoosePageColour();
+    // "Print this page?"; on Yes the client frame's page goes to the printer.
+    void PrintPage();
+    // The printer of this run: what "Print setup" chose stays for the next page.
+    QPrinter& Printer();
     // Removes one leading "^" and runs the command's row of the table.
     void ExecuteCommand(const std::string& text, QObject* sender);
     const TCommandTable& Table() const { return m_table; }
@@ -55,19 +69,23 @@ public:
     // Shows the frameset with `page` in its client frame; the first time also
     // the control bar, and the MIDI check follows.
     void EnterFrameset(const std::string& page);
-    void SetFretNo(int index);
-    void SetFbd(int index);
+    // The settings pickers. Each returns false when what is in force now is
+    // not the item the picker asked for (an item out of range, a device that
+    // does not open): the page is then made again, so that the picker shows
+    // the truth.
+    bool SetFretNo(int index);
+    bool SetFbd(int index);
     // The instrument kind: 0 guitar, 1..3 bass with 4..6 strings, 4 custom, 5 mandolin.
-    void SetGB(int index);
-    void SetBPatch(int index);
-    void SetGPatch(int index);
-    void SetMidiDevice(int index);
-    void SetHS(int index);
-    void SetNotationSystem(int index);
-    void SetNotationStyle(int index);
-    void SetSN(int index);
-    void SetDots(int index);
-    void Set1S(int index);
+    bool SetGB(int index);
+    bool SetBPatch(int index);
+    bool SetGPatch(int index);
+    bool SetMidiDevice(int index);
+    bool SetHS(int index);
+    bool SetNotationSystem(int index);
+    bool SetNotationStyle(int index);
+    bool SetSN(int index);
+    bool SetDots(int index);
+    bool Set1S(int index);
     // Loads wood `index` (modulo the number of woods) and the fret and inlay colours that go with it.
     void SelectWood(int index);
     int WoodIndex() const { return m_woodIndex; }
@@ -85,10 +103,15 @@ private:
     void openLink(const std::string& command);
     // One part of a "&" command; its report line, empty when it was set.
     std::string setControl(const std::string& part);
+    // A picker's row: the item its combo box shows goes to `set`; a command
+    // without a combo box or without a chosen item is refused.
+    void addPicker(const char* name, bool (TPageCommands::*set)(int));
     // Sets a fretboard option the user stores as a flag; nothing when unchanged.
     void setBoardFlag(int flag, int option, bool on);
 
     TfmVtrMain& m_window;
     TCommandTable m_table;
+    std::unique_ptr<QPrinter> m_printer;
     int m_woodIndex = -1;
+    bool m_showPageAgain = false;
 };

@@ -105,7 +105,7 @@ class CommandTable(unittest.TestCase):
     def test_rows_of_every_form_are_found_in_order(self):
         source = '''
             m_table.Add(Match::Exact, "customize", [this](auto&, QObject*) {});
-            picker("SetGB", &TPageCommands::SetGB);
+            addPicker("SetGB", &TPageCommands::SetGB);
             m_table.Add(Match::AtStart,
                         "SES.", [this](auto& c, QObject*) { run(c); });
             m_table.Add(Match::Anywhere, "SAMPLE.", [this](auto& c, QObject*) {});

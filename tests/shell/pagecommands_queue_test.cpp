@@ -11,6 +11,7 @@
 #include "shell/displayoptions.h"
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
+#include "shell/settingspage.h"
 #include "shell/windowfixture.h"
 #include "timing/commandqueue.h"
 #include "timing/idlehook.h"
@@ -265,6 +266,47 @@ TEST_F(MainWindowTest, LinksOutOfTheProgramOtherThanWebAndMailAreRefused)
         window->Commands().ExecuteCommand(text, nullptr);
         EXPECT_EQ(prompter.messages, (std::vector<std::string>{TPageCommands::Unhandled + text}));
     }
+}
+
+} // namespace
+
+namespace {
+
+using quillon::test::SettingsPageTest;
+
+TEST_F(SettingsPageTest, APageClickWaitsForNoOtherAndOneMadeWhileAnotherWaitsIsDropped)
+{
+    auto window = openSettings();
+    TUser& user = window->Profile();
+    const TVGuitar* board = part<TVGuitar>(*window, "VGuitar");
+
+    // One click after another, each at its own idle moment: none is lost.
+    for (int round = 0; round < 12; ++round) {
+        QComboBox* dots = picker(*window, QStringLiteral("FRETBOARD"));
+        ASSERT_NE(dots, nullptr);
+        choose(*dots, round % 3);
+        runQueued();
+        ASSERT_EQ(user.GetIntSetting(iPositionDots), round % 3) << "round " << round;
+    }
+
+    // A second click before the first has run is dropped, without a word;
+    // then the page is made again, so that its picker does not show the
+    // choice that was dropped.
+    const int pages = window->Pages().PageCounter();
+    choose(*picker(*window, QStringLiteral("FRETBOARD")), 1);
+    choose(*picker(*window, QStringLiteral("STEEL")), 1);
+    runQueued();
+    EXPECT_EQ(user.GetIntSetting(iPositionDots), 1);
+    EXPECT_FALSE(board->GetFlag(GuitarModel::flNylon));
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(window->Pages().PageCounter(), pages + 1);
+    EXPECT_EQ(shown(*window, QStringLiteral("STEEL")), 0);
+    EXPECT_EQ(shown(*window, QStringLiteral("FRETBOARD")), 1);
+
+    // The queue is free again at once.
+    choose(*picker(*window, QStringLiteral("STEEL")), 1);
+    runQueued();
+    EXPECT_TRUE(board->GetFlag(GuitarModel::flNylon));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "memoryowner.h"
-#include "pdftext.h"
+#include "support/pdftext.h"
 
 #include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -78,6 +80,28 @@ TEST_F(PrintTest, PageRangeLimitsThePrintedPages)
     EXPECT_TRUE(text.contains("Line number")) << text.toStdString();
     EXPECT_FALSE(text.contains("Line number 1\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("Line number 299\n")) << text.toStdString();
+}
+
+TEST_F(PrintTest, PicturesKeepTheirSizeBesideTheTextOnPaper)
+{
+    // A picture three screens tall: at its size on paper it fills more than
+    // two pages, as the same height of text would.
+    QImage tall(200, 3000, QImage::Format_RGB32);
+    tall.fill(Qt::darkGreen);
+    QBuffer bytes(&owner.pictures["tall.bmp"]);
+    bytes.open(QIODevice::WriteOnly);
+    tall.save(&bytes, "BMP");
+    owner.pages["_lesson01.htm"] =
+        "<body><p>Above the picture</p><img src=\"tall.bmp\"><p>Below it</p></body>";
+    viewer.LoadFromDocument("default.htm");
+
+    const QByteArray pdf = printClient(1, 888);
+    EXPECT_GT(PdfPageCount(pdf), 2);
+    EXPECT_TRUE(PdfText(pdf).contains("Below it"));
+    // The screen's page still knows where its picture stands.
+    TFramePage* client = viewer.FrameByName("client");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->PictureRect(0).size(), QSize(200, 3000));
 }
 
 TEST_F(PrintTest, UnknownFrameOrInvalidPrinterPrintsNothing)
