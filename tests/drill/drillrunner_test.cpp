@@ -839,3 +839,25 @@ TEST_F(DrillRunnerTest, TheKeyboardPageCanOfferThePianoPictureToClick)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrillRunnerTest, KeyCommandsGoOnWhileTheDrillWaitsOrPaces)
+{
+    // Between questions: the answer is given, the next question not yet asked.
+    startOnOnePlace(dtPosToNote);
+    ASSERT_TRUE(runner.PageCommand("^Key.7"));
+    ASSERT_EQ(drill.State, TVtrDrill::stNextPending);
+    EXPECT_FALSE(runner.PageCommand("^Key.7"));
+    runner.StopDrill();
+
+    // A pacing drill asks and shows its answers itself.
+    drill.DrillType = dtPosToNotePacing;
+    drill.Pacing = true;
+    ASSERT_TRUE(runner.StartDrill());
+    beat();
+    ASSERT_EQ(drill.State, TVtrDrill::stAwaitingAnswer);
+    EXPECT_FALSE(runner.PageCommand("^Key.7"));
+}
+
+} // namespace

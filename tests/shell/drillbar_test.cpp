@@ -9,6 +9,8 @@
 #include "shell/controlbar.h"
 #include "shell/pageadapter.h"
 #include "shell/windowfixture.h"
+#include "timing/commandqueue.h"
+#include "controls/pianokeyboard.h"
 #include "timing/idlehook.h"
 
 #include <QCheckBox>
@@ -195,6 +197,24 @@ TEST_F(DrillBar, TheAnswerPageCanOfferAPianoPictureToClickAndRemembersTheChoice)
     ResetProgramSettings();
     window = open();
     EXPECT_TRUE(part<QCheckBox>(*window, "KbdClickNames")->isChecked()) << "remembered with the user's settings";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrillBar, AnyCKeyOfThePianoAnswersPitchClassZero)
+{
+    TVKeyboard* keyboard = part<TVKeyboard>(*window, "K");
+    CommandQueue& queue = TheCommandQueue();
+    for (const auto& [key, command] : {std::pair{48, "^Key.0"}, std::pair{60, "^Key.0"}, std::pair{71, "^Key.11"},
+                                       std::pair{61, "^Key.1"}}) {
+        queue.Queue.clear();
+        keyboard->OnKeyDown(keyboard, key);
+        ASSERT_EQ(queue.Queue.size(), 1u) << key;
+        EXPECT_EQ(queue.Queue[0].text, command) << key;
+    }
+    queue.Queue.clear();
 }
 
 } // namespace
