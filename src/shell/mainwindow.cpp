@@ -22,6 +22,7 @@
 #include "platform/programdir.h"
 #include "platform/tickclock.h"
 #include "shell/answerkeys.h"
+#include "base/textutil.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
@@ -516,7 +517,8 @@ void TfmVtrMain::StartupFollowUp(int step)
         QTimer::singleShot(std::max(0, m_setup.settleMs), this, [this] { settleThenFinish(); });
     } else if (step == 3) {
         const std::string last = ReadLastPage();
-        if (!last.empty()) {
+        // A drill's pages live only as long as their drill.
+        if (!last.empty() && !IsDrillPage(last)) {
             m_pages->Navigation().CurrentPage = last;
             m_pages->LoadTopDocument("!");
         }
@@ -572,7 +574,7 @@ void TfmVtrMain::FormDestroy()
         // Only a page of the client frame is remembered: the welcome page of a
         // first run, shown alone, is not one.
         if (m_pages->ControlBarVisible())
-            WriteLastPage(m_pages->CurrentPage());
+            WriteLastPage(lessonPage());
         m_places->SavePlacement();
         m_pages->ReleaseBuffers();
         // The last page and the window's place reach the file now, not only at exit.
@@ -629,11 +631,25 @@ void TfmVtrMain::prepareDrillSound()
         m_midiControl->SendInstrumentSound();
 }
 
+bool TfmVtrMain::IsDrillPage(const std::string& page)
+{
+    return StartsWith(page, "%") || page == "_ready.htm" || page == "_mode1.htm" || page == "_special.htm";
+}
+
 void TfmVtrMain::rememberPageBeforeDrill()
 {
     const std::string page = m_pages->CurrentPage();
-    if (!page.empty() && page.front() != '%')
+    if (!page.empty() && !IsDrillPage(page))
         m_pageBeforeDrill = page;
+}
+
+std::string TfmVtrMain::lessonPage() const
+{
+    const std::string page = m_pages->CurrentPage();
+    if (!DrillRunning() && !page.empty() && !IsDrillPage(page))
+        return page;
+    // A drill's page stands for the page it was started from.
+    return m_pageBeforeDrill.empty() ? std::string(IndexPage) : m_pageBeforeDrill;
 }
 
 bool TfmVtrMain::DoStartDrill()
@@ -685,11 +701,10 @@ void TfmVtrMain::DoStop()
     m_runner->StopDrill();
     // "ALL" comes back to the key list after an exercise.
     m_display->FixAccList();
-    // The page the drill was started from comes back.
-    if (!m_pageBeforeDrill.empty()) {
-        m_pages->Navigation().CurrentPage = m_pageBeforeDrill;
-        m_pages->ReloadFrameset();
-    }
+    // The page the drill was started from comes back (the index when it
+    // was itself a drill's page, as after a start on a remembered one).
+    m_pages->Navigation().CurrentPage = lessonPage();
+    m_pages->ReloadFrameset();
 }
 
 void TfmVtrMain::DoKeyDown(int& key, Qt::KeyboardModifiers modifiers)

@@ -66,6 +66,7 @@ public:
     static constexpr int MidiCheckMessage = 0x43C;
     static constexpr int ReleaseMidiMessage = 0x709;
     static constexpr const char* WindowName = "fmVtrMain";
+    static constexpr const char* IndexPage = "_index.htm";
     // Narrow enough for an 800-pixel screen, wide enough for the compact bar.
     static constexpr int MinimumWidth = 780;
     static constexpr int MinimumHeight = 480;
@@ -103,6 +104,8 @@ public:
     TDisplayOptions& Display() { return *m_display; }
     const TSettingsBinding& Settings() const { return *m_settings; }
     bool DrillRunning() const;
+    // The pages a drill shows: its start pages and its question pages.
+    static bool IsDrillPage(const std::string& page);
     // Pointers handed in after creation: the floating staff window.
     void SetHoverStaff(TfmHoverStaff* hoverStaff);
 
@@ -163,6 +166,8 @@ private:
     bool previewKey(QObject* watched, QKeyEvent* press);
     void showDrillArea();
     void rememberPageBeforeDrill();
+    // The page shown, or while a drill runs the page the drill came from.
+    std::string lessonPage() const;
     void updateDrillTimeLabels(std::int64_t now);
 
     // Components.

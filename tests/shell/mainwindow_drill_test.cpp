@@ -118,3 +118,26 @@ TEST_F(MainWindowTest, ThePianoPanelShowsOnlyForPositionToNoteQuestionsUnderTheA
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ADrillsPagesAreNeverRememberedAsTheLastPage)
+{
+    auto window = openSecondRun();
+    TControlBar* bar = part<TControlBar>(*window, "pnlControls");
+    const std::string lesson = window->Pages().CurrentPage();
+    ASSERT_FALSE(TfmVtrMain::IsDrillPage(lesson));
+    bar->cbDrill->setCurrentIndex(3);
+    bar->BtnStart->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Drill().State == TVtrDrill::stAwaitingAnswer; }, 60000));
+    // Closed in the middle of a drill: the lesson is what the next start shows.
+    closeAndFree(window);
+    EXPECT_EQ(ReadLastPage(), lesson);
+
+    // A question page remembered by an older version is not reopened.
+    WriteLastPage("%7");
+    window = open();
+    EXPECT_FALSE(TfmVtrMain::IsDrillPage(window->Pages().CurrentPage())) << window->Pages().CurrentPage();
+}
+
+} // namespace
