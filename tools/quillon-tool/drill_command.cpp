@@ -216,6 +216,7 @@ public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool PlayQuestionNote() const override { return true; }
     bool StaffAndNote() const override { return true; }
+    bool ClickableKeyboard() const override { return false; }
     void PlayNote(int note, int channel, int durationMs) override
     {
         m_midi.PlayNote(note, channel, durationMs);
