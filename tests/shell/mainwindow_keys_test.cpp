@@ -1,6 +1,7 @@
 // The window's keys, sent as real key events to the offscreen window: the
 // drill keys, the name-size keys, and the twelve keys that answer a
 // position-to-note question.
+#include "base/useroptions.h"
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
 #include "shell/answerkeys.h"
@@ -20,9 +21,13 @@ namespace {
 
 class WindowKeys : public MainWindowTest {
 protected:
-    // A position-to-note question and answer drill, waiting for its first answer.
+    // A position-to-note question and answer drill, waiting for its first
+    // answer. The answer keys are the piano-like letters of a US keyboard,
+    // whatever the machine's layout.
     void startPositionToNote()
     {
+        window->Profile().SetStringSetting(UserOptions::sCustomKeys, "zsxdcvgbhnjm");
+        window->Profile().SetBoolSetting(UserOptions::bCustomKeys, true);
         bar()->cbDrill->setCurrentIndex(2);
         QTest::keyClick(window.get(), Qt::Key_F2);
         ASSERT_TRUE(QTest::qWaitFor(
@@ -92,7 +97,7 @@ TEST_F(WindowKeys, TwelveKeysAnswerAPositionToNoteQuestion)
     const auto waitForQuestion = [&] {
         return QTest::qWaitFor([&] { return drill.State == TVtrDrill::stAwaitingAnswer; }, 60000);
     };
-    ASSERT_EQ(AnswerKeyChar(window->Profile(), 0), 'Z') << "the keys of a US layout";
+    ASSERT_EQ(AnswerKeyChar(window->Profile(), 0), 'Z');
 
     // A wrong key: NO, and the same question again.
     const int asked = drill.QNote % 12;
