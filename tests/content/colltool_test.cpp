@@ -3,10 +3,8 @@
 #include "content/filecoll.h"
 
 #include "support/testenv.h"
+#include "support/toolrun.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,37 +13,23 @@ namespace {
 
 using namespace quillon::test;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 class CollToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The tool is built beside the tests (tools/ next to tests/ in the build tree).
-        tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/quillon-tool");
-        if (!QFileInfo(tool).isExecutable())
+        if (BuiltTool().isEmpty())
             GTEST_SKIP() << "quillon-tool is not built";
         dir = freshDir("colltool");
     }
 
-    RunResult run(const QStringList& args, const std::string& input = {})
+    ToolRun run(const QStringList& args, const std::string& input = {})
     {
-        QProcess process;
-        process.setWorkingDirectory(QString::fromStdString(dir.string()));
-        process.start(tool, QStringList{QStringLiteral("coll")} + args);
-        EXPECT_TRUE(process.waitForStarted());
-        process.write(input.data(), static_cast<qint64>(input.size()));
-        process.closeWriteChannel();
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        ToolRunOptions options;
+        options.workingDirectory = QString::fromStdString(dir.string());
+        options.input = input;
+        return RunTool(QStringList{QStringLiteral("coll")} + args, options);
     }
 
-    QString tool;
     std::filesystem::path dir;
 };
 
@@ -60,7 +44,7 @@ TEST_F(CollToolTest, CreateListAddAndExtract)
     ASSERT_EQ(coll.Count(), 2);
     const TFileCont* page = coll.Entry(0);
 
-    const RunResult list = run({"list", "c.blob"});
+    const ToolRun list = run({"list", "c.blob"});
     EXPECT_EQ(list.exitCode, 0);
     EXPECT_EQ(list.out, "PAGE.HTM\t10\t" + std::to_string(page->CompressedSize) + "\t0x300\nPIC.BMP\t3000\t" +
                             std::to_string(coll.Entry(1)->CompressedSize) + "\t0x300\n");
@@ -70,7 +54,7 @@ TEST_F(CollToolTest, CreateListAddAndExtract)
     EXPECT_EQ(run({"add", "c.blob", "page.htm"}, "n\n").exitCode, 0);
     EXPECT_EQ(run({"extract", "c.blob", "page.htm", "out1.htm"}).exitCode, 0);
     EXPECT_EQ(readFile(dir / "out1.htm"), "<p>one</p>");
-    const RunResult replaced = run({"add", "c.blob", "page.htm", "--yes"});
+    const ToolRun replaced = run({"add", "c.blob", "page.htm", "--yes"});
     EXPECT_EQ(replaced.exitCode, 0);
     EXPECT_EQ(run({"extract", "c.blob", "PAGE.HTM", "out2.htm"}).exitCode, 0);
     EXPECT_EQ(readFile(dir / "out2.htm"), "<p>two</p>");
@@ -97,7 +81,7 @@ TEST_F(CollToolTest, BadArgumentsAndFilesFailWithAMessage)
         {{"add", "x.blob", "missing.txt"}, 1},
     };
     for (const Case& c : cases) {
-        const RunResult result = run(c.args);
+        const ToolRun result = run(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_NE(result.err.find("quillon-tool coll: "), std::string::npos)
             << c.args.join(' ').toStdString();
@@ -125,7 +109,7 @@ TEST_F(CollToolTest, EntryDeclaringAHugeSizeIsRefusedNotUnpacked)
 
     for (const QStringList& args :
          {QStringList{"extract", "bomb.blob", "BOMB.BIN", "out.bin"}, QStringList{"list", "bomb.blob"}}) {
-        const RunResult result = run(args);
+        const ToolRun result = run(args);
         EXPECT_EQ(result.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_NE(result.err.find("entry 1 (BOMB.BIN) declares 2147483647 bytes"), std::string::npos)
             << result.err;

@@ -1,33 +1,17 @@
 // quillon-tool drill soak, run as a user would run it: a question-and-answer
 // drill over many answers, checked afterwards for notes left sounding and for
 // a progress map that holds exactly the recorded answers.
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
+#include "support/toolrun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-
-    // The line that starts with `start`, or "".
-    std::string line(const std::string& start) const
-    {
-        std::istringstream lines(out);
-        for (std::string each; std::getline(lines, each);)
-            if (each.rfind(start, 0) == 0)
-                return each;
-        return {};
-    }
-};
+using quillon::test::ToolRun;
 
 struct Figures {
     long long asked = -1, again = -1, given = -1, right = -1, wrong = -1, slow = -1, notRecorded = -1;
@@ -35,7 +19,7 @@ struct Figures {
     long long mapRecorded = -1, placesHolding = -1, places = -1, held = -1, expectedHeld = -1;
 };
 
-Figures figures(const RunResult& run)
+Figures figures(const ToolRun& run)
 {
     Figures f;
     std::sscanf(run.line("questions asked:").c_str(), "questions asked: %lld (%lld", &f.asked, &f.again);
@@ -61,22 +45,16 @@ class DrillToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The tool is built beside the tests (tools/ next to tests/ in the build tree).
-        tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/quillon-tool");
-        if (!QFileInfo(tool).isExecutable())
+        if (quillon::test::BuiltTool().isEmpty())
             GTEST_SKIP() << "quillon-tool is not built";
     }
 
-    RunResult run(const QStringList& args)
+    ToolRun run(const QStringList& args)
     {
-        QProcess process;
-        process.start(tool, QStringList{QStringLiteral("drill")} + args);
-        EXPECT_TRUE(process.waitForFinished(300000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        quillon::test::ToolRunOptions options;
+        options.timeoutMs = 300000;
+        return quillon::test::RunTool(QStringList{QStringLiteral("drill")} + args, options);
     }
-
-    QString tool;
 };
 
 TEST_F(DrillToolTest, SoaksEachDrillWithEachKindOfAnswerAndEveryCheckHolds)
@@ -98,7 +76,7 @@ TEST_F(DrillToolTest, SoaksEachDrillWithEachKindOfAnswerAndEveryCheckHolds)
             QStringLiteral("--questions"), QString::number(c.questions),   QStringLiteral("--answers"),
             QLatin1String(c.answers),      QStringLiteral("--instrument"), QLatin1String(c.instrument)};
         SCOPED_TRACE(args.join(u' ').toStdString());
-        const RunResult result = run(args);
+        const ToolRun result = run(args);
         EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
         EXPECT_EQ(result.line("result:"), "result: every check holds") << result.out;
         const Figures f = figures(result);
@@ -161,7 +139,7 @@ TEST_F(DrillToolTest, BadArgumentsAreUsageErrors)
         {QStringLiteral("soak"), QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("extra")},
     };
     for (const QStringList& args : cases) {
-        const RunResult result = run(args);
+        const ToolRun result = run(args);
         EXPECT_EQ(result.exitCode, 2) << args.join(u' ').toStdString();
         EXPECT_TRUE(result.out.empty()) << args.join(u' ').toStdString();
         EXPECT_NE(result.err.find("usage:"), std::string::npos) << args.join(u' ').toStdString();

@@ -2,17 +2,16 @@
 #include "drill/exercisewalk.h"
 #include "instrument/guitarmodel.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
+#include "support/toolrun.h"
+
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+// What the tool printed, line by line.
 struct RunResult {
     int exitCode = -1;
     std::vector<std::string> lines;
@@ -23,25 +22,15 @@ class ExerciseToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The tool is built beside the tests (tools/ next to tests/ in the build tree).
-        tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/quillon-tool");
-        if (!QFileInfo(tool).isExecutable())
+        if (quillon::test::BuiltTool().isEmpty())
             GTEST_SKIP() << "quillon-tool is not built";
     }
 
     RunResult run(const QStringList& args)
     {
-        QProcess process;
-        process.start(tool, QStringList{QStringLiteral("exercise")} + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        RunResult result{process.exitCode(), {}, process.readAllStandardError().toStdString()};
-        std::istringstream out(process.readAllStandardOutput().toStdString());
-        for (std::string line; std::getline(out, line);)
-            result.lines.push_back(line);
-        return result;
+        const quillon::test::ToolRun ran = quillon::test::RunTool(QStringList{QStringLiteral("exercise")} + args);
+        return {ran.exitCode, ran.lines(), ran.err};
     }
-
-    QString tool;
 };
 
 TEST_F(ExerciseToolTest, PrintsTheGuitarShuttleOneStepALine)

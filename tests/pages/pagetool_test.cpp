@@ -2,10 +2,7 @@
 #include "pagefixture.h"
 
 #include "support/testenv.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QProcess>
+#include "support/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +11,26 @@ namespace {
 using pagetest::decodeBmp;
 using pagetest::pixelBgr;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using quillon::test::ToolRun;
 
 class PageTool : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The tool is built beside the tests (tools/ next to tests/ in the build tree).
-        tool = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/quillon-tool");
-        if (!QFileInfo(tool).isExecutable())
+        if (quillon::test::BuiltTool().isEmpty())
             GTEST_SKIP() << "quillon-tool is not built";
         KeyboardLayout::UseBuiltInLayout(true);
         dir = quillon::test::freshDir("pagetool");
     }
     void TearDown() override { KeyboardLayout::UseBuiltInLayout(false); }
 
-    RunResult run(const QStringList& args)
+    ToolRun run(const QStringList& args)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QUILLON_AUDIO"), QStringLiteral("none"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString(dir.string()));
-        process.start(tool,
-                      args + QStringList{QStringLiteral("--pages"), QString::fromLatin1(pagetest::PagesDir)});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-                process.readAllStandardError().toStdString()};
+        quillon::test::ToolRunOptions options;
+        options.environment.insert(QStringLiteral("QUILLON_AUDIO"), QStringLiteral("none"));
+        options.workingDirectory = QString::fromStdString(dir.string());
+        return quillon::test::RunTool(
+            args + QStringList{QStringLiteral("--pages"), QString::fromLatin1(pagetest::PagesDir)}, options);
     }
 
     // A bass player's profile: 5 strings, a dark page colour, a green place on the flat map.
@@ -60,7 +46,6 @@ protected:
         return path;
     }
 
-    QString tool;
     std::filesystem::path dir;
 };
 
@@ -68,7 +53,7 @@ TEST_F(PageTool, PrintsAPageForAProfileAndItsInstrument)
 {
     TUser user;
     const QString profile = QString::fromStdString(bassProfile(user));
-    const RunResult page = run({"page", "_user.htm", "--profile", profile});
+    const ToolRun page = run({"page", "_user.htm", "--profile", profile});
     ASSERT_EQ(page.exitCode, 0) << page.err;
     EXPECT_NE(page.out.find("<option value=2  selected>BASS (5 strings)"), std::string::npos);
     EXPECT_NE(page.out.find("onclick=\"^SetBPatch\""), std::string::npos);
@@ -77,7 +62,7 @@ TEST_F(PageTool, PrintsAPageForAProfileAndItsInstrument)
     EXPECT_EQ(page.out.find("<!--#"), std::string::npos);
 
     // The instrument option wins over the profile's.
-    const RunResult guitar =
+    const ToolRun guitar =
         run({"page", "_user.htm", "--profile", profile, "--instrument", "mandolin", "--frets", "13"});
     ASSERT_EQ(guitar.exitCode, 0) << guitar.err;
     EXPECT_NE(guitar.out.find("<option value=5  selected>MANDOLIN"), std::string::npos);
@@ -86,14 +71,14 @@ TEST_F(PageTool, PrintsAPageForAProfileAndItsInstrument)
 
 TEST_F(PageTool, CounterAndControlBarOptions)
 {
-    const RunResult chart = run({"page", "_chart.htm", "--page-counter", "7"});
+    const ToolRun chart = run({"page", "_chart.htm", "--page-counter", "7"});
     ASSERT_EQ(chart.exitCode, 0) << chart.err;
     EXPECT_NE(chart.out.find("status.bmp.8#"), std::string::npos);
     EXPECT_NE(chart.out.find("status.bmp.9\""), std::string::npos);
     EXPECT_NE(chart.out.find("color=silver>background color"), std::string::npos) << "no profile";
 
-    const RunResult first = run({"page", "_welcome.htm"});
-    const RunResult again = run({"page", "_welcome.htm", "--control-bar"});
+    const ToolRun first = run({"page", "_welcome.htm"});
+    const ToolRun again = run({"page", "_welcome.htm", "--control-bar"});
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_NE(first.out.find("<norepeat>"), std::string::npos);
     EXPECT_EQ(again.out.find("<norepeat>"), std::string::npos);
@@ -116,7 +101,7 @@ TEST_F(PageTool, WritesGeneratedPictures)
     ASSERT_EQ(run({"image", "fret_!0.bmp.7#", "nut.bmp", "--instrument", "guitar"}).exitCode, 0);
     EXPECT_EQ(decodeBmp(quillon::test::readFile(dir / "nut.bmp")).size(), QSize(8, 106));
 
-    const RunResult missing = run({"image", "nothing.bmp", "x.bmp"});
+    const ToolRun missing = run({"image", "nothing.bmp", "x.bmp"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("no picture"), std::string::npos);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((dir / "x.bmp").string())));

@@ -52,8 +52,6 @@ const char* const Usage =
     "                                             progress map holds the recorded answers (exit code 1\n"
     "                                             when a check fails)";
 
-const char* const Instruments[] = {"guitar", "bass4", "bass5", "bass6", "custom", "mandolin"};
-
 constexpr int MaxQuestions = 10000000;
 // The drill area: frets 0 to 7 of every string, so that about half the
 // answers land in the progress map (frets 0 to 3) and half outside it.
@@ -73,15 +71,6 @@ int usageError(const std::string& message)
 {
     std::fprintf(stderr, "quillon-tool drill: %s\nusage:\n%s\n", message.c_str(), Usage);
     return 2;
-}
-
-bool knownInstrument(const std::string& name)
-{
-    for (const char* instrument : Instruments) {
-        if (name == instrument)
-            return true;
-    }
-    return false;
 }
 
 enum class AnswerMix { Right, Wrong, Mixed };
@@ -134,7 +123,7 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
                 return "--answers is right, wrong or mixed, not \"" + value + "\"";
             out.answersName = value;
         } else {
-            if (!knownInstrument(value))
+            if (!pagetool::knownKind(value))
                 return "unknown instrument \"" + value + "\"";
             out.instrument = value;
         }

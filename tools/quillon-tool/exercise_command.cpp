@@ -21,21 +21,10 @@ const char* const Usage =
     "                                             KIND 0 Shuttle, 1 Comb, 2 Zig-zag, 3 Criss-cross,\n"
     "                                             4..11 one string (0..7) up and back";
 
-const char* const Instruments[] = {"guitar", "bass4", "bass5", "bass6", "custom", "mandolin"};
-
 int usageError(const std::string& message)
 {
     std::fprintf(stderr, "quillon-tool exercise: %s\nusage:\n%s\n", message.c_str(), Usage);
     return 2;
-}
-
-bool knownInstrument(const std::string& name)
-{
-    for (const char* instrument : Instruments) {
-        if (name == instrument)
-            return true;
-    }
-    return false;
 }
 
 struct ExerciseArguments {
@@ -53,7 +42,7 @@ std::string parseArguments(const std::vector<std::string>& args, ExerciseArgumen
             if (i + 1 >= args.size())
                 return "--instrument needs a value";
             out.instrument = args[++i];
-            if (!knownInstrument(out.instrument))
+            if (!pagetool::knownKind(out.instrument))
                 return "unknown instrument \"" + out.instrument + "\"";
         } else if (StartsWith(arg, "--")) {
             return "unknown option " + arg;

@@ -40,6 +40,17 @@ public:
     bool askYesNo(const std::string&) override { return false; }
 };
 
+// The instruments the commands' --instrument option names.
+inline bool knownKind(const std::string& kind)
+{
+    static const char* const kinds[] = {"guitar", "bass4", "bass5", "bass6", "custom", "mandolin"};
+    for (const char* each : kinds) {
+        if (kind == each)
+            return true;
+    }
+    return false;
+}
+
 struct Options {
     std::vector<std::string> positional;
     std::string profile;
@@ -90,11 +101,8 @@ inline bool parseOptions(const std::vector<std::string>& args, Options& options)
             options.positional.push_back(arg);
         }
     }
-    static const char* const kinds[] = {"", "guitar", "bass4", "bass5", "bass6", "custom", "mandolin"};
-    for (const char* kind : kinds) {
-        if (options.instrument == kind)
-            return true;
-    }
+    if (options.instrument.empty() || knownKind(options.instrument))
+        return true;
     std::fprintf(stderr, "quillon-tool: unknown instrument \"%s\"\n", options.instrument.c_str());
     return false;
 }

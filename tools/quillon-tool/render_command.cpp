@@ -1,5 +1,6 @@
 // quillon-tool render: draws a fretboard, a staff or a piano keyboard with
 // the program's own widget code, offscreen, into a PNG file.
+#include "page_tool_setup.h"
 #include "toolcommand.h"
 
 #include "base/textutil.h"
@@ -130,18 +131,9 @@ bool savePng(const QImage& image, const std::string& path)
 
 bool selectInstrument(TVGuitar& board, const std::string& kind)
 {
-    if (kind == "guitar") {
-        board.SetFlag(GuitarModel::flBass, false);
-    } else if (kind == "bass4" || kind == "bass5" || kind == "bass6") {
-        board.SetFlag(GuitarModel::flBass, true);
-        board.SetOption(GuitarModel::opBassStrings, kind.back() - '0');
-    } else if (kind == "custom") {
-        board.SetFlag(GuitarModel::flCustom, true);
-    } else if (kind == "mandolin") {
-        board.SetMandolin(true);
-    } else {
+    if (!pagetool::knownKind(kind))
         return false;
-    }
+    pagetool::setKind(board, kind);
     return true;
 }
 
