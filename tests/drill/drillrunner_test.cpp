@@ -149,6 +149,16 @@ public:
     std::vector<Pending> waiting;
 };
 
+// A drill of its own for one case of a table: its host, user, drill and runner.
+struct CaseRun {
+    explicit CaseRun(const GuitarModel& instrument) : drill(instrument), runner(drill, host, instrument, user) {}
+
+    FakeHost host;
+    TUser user;
+    TVtrDrill drill;
+    TDrillRunner runner;
+};
+
 int count(const std::string& text, const std::string& what)
 {
     int n = 0;
@@ -276,17 +286,15 @@ TEST_F(DrillRunnerTest, NoteToPositionPageNamesTheNoteWithItsOctave)
         {true, 900, "<font  size=7>", "width=525 "}, // page width 600 - 75
     };
     for (const Case& c : cases) {
-        FakeHost caseHost;
-        caseHost.staffAndNote = c.staffAndNote;
-        caseHost.areaCentreX = c.centreX;
-        TVtrDrill caseDrill{guitar};
-        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
-        caseDrill.DrillType = dtNoteToPos;
-        caseDrill.FromString = caseDrill.ToString = QString;
-        caseDrill.FromFret = caseDrill.ToFret = QFret;
-        caseRunner.StartDrill();
-        caseHost.step(TDrillRunner::ReadyPauseMs);
-        EXPECT_EQ(caseDrill.PageText,
+        CaseRun run(guitar);
+        run.host.staffAndNote = c.staffAndNote;
+        run.host.areaCentreX = c.centreX;
+        run.drill.DrillType = dtNoteToPos;
+        run.drill.FromString = run.drill.ToString = QString;
+        run.drill.FromFret = run.drill.ToFret = QFret;
+        run.runner.StartDrill();
+        run.host.step(TDrillRunner::ReadyPauseMs);
+        EXPECT_EQ(run.drill.PageText,
                   "<table><tr><td><img src=blank.bmp " + c.width + "height=92></td><td>" + c.colour +
                       "<oe><err><ok>G<sub><font size=5><b>1</b></font></sub></ok></err></oe></font>"
                       "<br><slow></td></tr></table><center><p>Click the answer on the fretboard</font>");
@@ -320,24 +328,21 @@ TEST_F(DrillRunnerTest, NoteToPositionVerdicts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeHost caseHost;
-        TUser caseUser;
-        TVtrDrill caseDrill{guitar};
-        TDrillRunner caseRunner{caseDrill, caseHost, guitar, caseUser};
-        caseDrill.DrillType = dtNoteToPos;
-        caseDrill.FromString = caseDrill.ToString = QString;
-        caseDrill.FromFret = caseDrill.ToFret = QFret;
-        caseRunner.StartDrill();
-        caseHost.step(TDrillRunner::ReadyPauseMs + 1000);
+        CaseRun run(guitar);
+        run.drill.DrillType = dtNoteToPos;
+        run.drill.FromString = run.drill.ToString = QString;
+        run.drill.FromFret = run.drill.ToFret = QFret;
+        run.runner.StartDrill();
+        run.host.step(TDrillRunner::ReadyPauseMs + 1000);
 
-        ASSERT_TRUE(caseRunner.Answer(c.fret, c.string, c.flags, guitar.NoteAt(c.string, c.fret)));
-        EXPECT_EQ(caseHost.clicked, (FakeHost::Mark{c.string, c.fret, 0}));
-        EXPECT_EQ(caseHost.marks.back(), (FakeHost::Mark{c.string, c.fret, c.mark}));
-        EXPECT_NE(caseDrill.PageText.find(c.pageHas), std::string::npos) << caseDrill.PageText;
-        EXPECT_EQ(caseHost.pageText, caseDrill.PageText);
-        EXPECT_EQ(caseHost.beeps, c.beeps);
-        EXPECT_EQ(caseDrill.State, TVtrDrill::stNextPending);
-        const uint32_t word = caseUser.MapWord(MapFamily::Guitar, QString, QFret, 0);
+        ASSERT_TRUE(run.runner.Answer(c.fret, c.string, c.flags, guitar.NoteAt(c.string, c.fret)));
+        EXPECT_EQ(run.host.clicked, (FakeHost::Mark{c.string, c.fret, 0}));
+        EXPECT_EQ(run.host.marks.back(), (FakeHost::Mark{c.string, c.fret, c.mark}));
+        EXPECT_NE(run.drill.PageText.find(c.pageHas), std::string::npos) << run.drill.PageText;
+        EXPECT_EQ(run.host.pageText, run.drill.PageText);
+        EXPECT_EQ(run.host.beeps, c.beeps);
+        EXPECT_EQ(run.drill.State, TVtrDrill::stNextPending);
+        const uint32_t word = run.user.MapWord(MapFamily::Guitar, QString, QFret, 0);
         EXPECT_NE(word, 0u) << "recorded";
         EXPECT_EQ(word & 1u, c.right ? 0u : 1u);
     }
@@ -371,31 +376,28 @@ TEST_F(DrillRunnerTest, SlowOnlyWhenTimedAndOverTheAnswerTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.timed << " " << c.answerTimeMs << " " << c.delayMs);
         for (TDrillType type : {dtNoteToPos, dtPosToNote}) {
-            FakeHost caseHost;
-            TUser caseUser;
-            TVtrDrill caseDrill{guitar};
-            TDrillRunner caseRunner{caseDrill, caseHost, guitar, caseUser};
-            caseDrill.DrillType = type;
-            caseDrill.Timed = c.timed;
-            caseDrill.AnswerTimeMs = c.answerTimeMs;
-            caseDrill.FromString = caseDrill.ToString = QString;
-            caseDrill.FromFret = caseDrill.ToFret = QFret;
-            caseRunner.StartDrill();
-            caseHost.step(TDrillRunner::ReadyPauseMs);
-            caseHost.step(c.delayMs);
+            CaseRun run(guitar);
+            run.drill.DrillType = type;
+            run.drill.Timed = c.timed;
+            run.drill.AnswerTimeMs = c.answerTimeMs;
+            run.drill.FromString = run.drill.ToString = QString;
+            run.drill.FromFret = run.drill.ToFret = QFret;
+            run.runner.StartDrill();
+            run.host.step(TDrillRunner::ReadyPauseMs);
+            run.host.step(c.delayMs);
             if (type == dtNoteToPos) {
-                caseRunner.FretboardClick(QString, QFret, caseDrill.QNote);
-                EXPECT_EQ(caseDrill.PageText.find("<font color=blue size=4>SLOW</font>") != std::string::npos,
+                run.runner.FretboardClick(QString, QFret, run.drill.QNote);
+                EXPECT_EQ(run.drill.PageText.find("<font color=blue size=4>SLOW</font>") != std::string::npos,
                           c.slow);
-                EXPECT_EQ(caseDrill.PageText.find("<oe>") == std::string::npos, c.slow);
+                EXPECT_EQ(run.drill.PageText.find("<oe>") == std::string::npos, c.slow);
             } else {
-                ASSERT_TRUE(caseRunner.PageCommand("^Key." + std::to_string(caseDrill.QNote % 12)));
-                EXPECT_EQ(caseHost.result, c.slow ? "SLOW" : "YES");
-                EXPECT_EQ(caseHost.resultColour,
+                ASSERT_TRUE(run.runner.PageCommand("^Key." + std::to_string(run.drill.QNote % 12)));
+                EXPECT_EQ(run.host.result, c.slow ? "SLOW" : "YES");
+                EXPECT_EQ(run.host.resultColour,
                           c.slow ? TDrillRunner::ResultSlowColour : TDrillRunner::ResultRightColour);
             }
             // A slow answer counts against the place.
-            EXPECT_EQ(caseUser.MapWord(MapFamily::Guitar, QString, QFret, 0) & 1u, c.slow ? 1u : 0u);
+            EXPECT_EQ(run.user.MapWord(MapFamily::Guitar, QString, QFret, 0) & 1u, c.slow ? 1u : 0u);
         }
     }
 }
@@ -408,20 +410,17 @@ TEST_F(DrillRunnerTest, AnswersOfFifteenSecondsOrMoreAreNotRecorded)
     };
     for (const Case c : {Case{14999, true}, Case{15000, false}, Case{60000, false}}) {
         SCOPED_TRACE(c.delayMs);
-        FakeHost caseHost;
-        TUser caseUser;
-        TVtrDrill caseDrill{guitar};
-        TDrillRunner caseRunner{caseDrill, caseHost, guitar, caseUser};
-        caseDrill.DrillType = dtNoteToPos;
-        caseDrill.FromString = caseDrill.ToString = QString;
-        caseDrill.FromFret = caseDrill.ToFret = QFret;
-        caseRunner.StartDrill();
-        caseHost.step(TDrillRunner::ReadyPauseMs);
-        const std::vector<uint32_t> before = caseUser.MapWords(MapFamily::Guitar);
-        caseHost.step(c.delayMs);
-        ASSERT_TRUE(caseRunner.Answer(QFret, QString, 0, caseDrill.QNote));
-        EXPECT_EQ(caseDrill.ResponseMs, static_cast<uint32_t>(c.delayMs));
-        EXPECT_EQ(caseUser.MapWords(MapFamily::Guitar) != before, c.recorded);
+        CaseRun run(guitar);
+        run.drill.DrillType = dtNoteToPos;
+        run.drill.FromString = run.drill.ToString = QString;
+        run.drill.FromFret = run.drill.ToFret = QFret;
+        run.runner.StartDrill();
+        run.host.step(TDrillRunner::ReadyPauseMs);
+        const std::vector<uint32_t> before = run.user.MapWords(MapFamily::Guitar);
+        run.host.step(c.delayMs);
+        ASSERT_TRUE(run.runner.Answer(QFret, QString, 0, run.drill.QNote));
+        EXPECT_EQ(run.drill.ResponseMs, static_cast<uint32_t>(c.delayMs));
+        EXPECT_EQ(run.user.MapWords(MapFamily::Guitar) != before, c.recorded);
     }
 }
 
@@ -607,17 +606,15 @@ TEST_F(DrillRunnerTest, KeyCommandsReachOnlyAWaitingPositionToNoteQuestion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        FakeHost caseHost;
-        TVtrDrill caseDrill{guitar};
-        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
-        caseDrill.DrillType = c.type;
-        caseDrill.FromString = caseDrill.ToString = QString;
-        caseDrill.FromFret = caseDrill.ToFret = QFret;
-        caseRunner.StartDrill();
-        caseHost.step(TDrillRunner::ReadyPauseMs);
-        caseHost.result = "-";
-        EXPECT_EQ(caseRunner.PageCommand(c.command), c.taken);
-        EXPECT_EQ(caseHost.result, c.result);
+        CaseRun run(guitar);
+        run.drill.DrillType = c.type;
+        run.drill.FromString = run.drill.ToString = QString;
+        run.drill.FromFret = run.drill.ToFret = QFret;
+        run.runner.StartDrill();
+        run.host.step(TDrillRunner::ReadyPauseMs);
+        run.host.result = "-";
+        EXPECT_EQ(run.runner.PageCommand(c.command), c.taken);
+        EXPECT_EQ(run.host.result, c.result);
     }
 }
 
@@ -649,18 +646,16 @@ TEST_F(DrillRunnerTest, StartPageAndMetronomeFollowTheDrillType)
     };
     for (const Case c : {Case{dtPosToNotePacing, true, "_mode1.htm"}, Case{dtNoteToPosPacing, true, "_ready.htm"},
                          Case{dtPosToNote, false, "_ready.htm"}, Case{dtNoteToPos, false, "_ready.htm"}}) {
-        FakeHost caseHost;
-        TVtrDrill caseDrill{guitar};
-        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
-        caseDrill.DrillType = c.type;
-        caseDrill.Pacing = c.pacing;
-        caseDrill.PacerMM = 60;
-        ASSERT_TRUE(caseRunner.StartDrill()) << c.type;
-        EXPECT_EQ(caseHost.pages.back(), c.page) << c.type;
-        EXPECT_EQ(caseHost.metronomeOn, c.pacing) << c.type;
-        EXPECT_EQ(caseHost.interval, 1000u) << c.type;
-        caseRunner.StopDrill();
-        EXPECT_FALSE(caseHost.metronomeOn);
+        CaseRun run(guitar);
+        run.drill.DrillType = c.type;
+        run.drill.Pacing = c.pacing;
+        run.drill.PacerMM = 60;
+        ASSERT_TRUE(run.runner.StartDrill()) << c.type;
+        EXPECT_EQ(run.host.pages.back(), c.page) << c.type;
+        EXPECT_EQ(run.host.metronomeOn, c.pacing) << c.type;
+        EXPECT_EQ(run.host.interval, 1000u) << c.type;
+        run.runner.StopDrill();
+        EXPECT_FALSE(run.host.metronomeOn);
     }
     // A special exercise starts only with its walk built.
     drill.DrillType = dtSpecial;
@@ -801,20 +796,18 @@ TEST_F(DrillRunnerTest, MajorKeyNeedsAnAreaOfTwelvePlaces)
         bool starts;
     };
     for (const Case c : {Case{true, 4, false}, Case{true, 5, true}, Case{false, 0, true}}) {
-        FakeHost caseHost;
-        TVtrDrill caseDrill{guitar};
-        TDrillRunner caseRunner{caseDrill, caseHost, guitar, user};
-        caseDrill.DrillType = dtNoteToPos;
-        caseDrill.RestrictToKey = c.key;
-        caseDrill.FromString = 5;
-        caseDrill.ToString = 6;
-        caseDrill.FromFret = 0;
-        caseDrill.ToFret = c.toFret;
-        EXPECT_EQ(caseRunner.StartDrill(), c.starts);
-        EXPECT_EQ(caseDrill.Running, c.starts);
-        EXPECT_EQ(caseHost.messages.empty(), c.starts);
+        CaseRun run(guitar);
+        run.drill.DrillType = dtNoteToPos;
+        run.drill.RestrictToKey = c.key;
+        run.drill.FromString = 5;
+        run.drill.ToString = 6;
+        run.drill.FromFret = 0;
+        run.drill.ToFret = c.toFret;
+        EXPECT_EQ(run.runner.StartDrill(), c.starts);
+        EXPECT_EQ(run.drill.Running, c.starts);
+        EXPECT_EQ(run.host.messages.empty(), c.starts);
         if (!c.starts) {
-            EXPECT_EQ(caseHost.messages[0], TDrillRunner::AreaTooSmallText);
+            EXPECT_EQ(run.host.messages[0], TDrillRunner::AreaTooSmallText);
         }
     }
 }
