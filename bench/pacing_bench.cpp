@@ -21,6 +21,7 @@
 #include "platform/prompter.h"
 #include "shell/controlbar.h"
 #include "shell/mainwindow.h"
+#include "sound/midichannels.h"
 #include "sound/mididevice.h"
 #include "sound/midisystem.h"
 #include "users/user.h"
@@ -53,7 +54,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int MM = 120;
 constexpr double TickPeriodMs = 60000.0 / MM;
-constexpr int TickChannel = TDrillRunner::PercussionChannel;
+constexpr int TickChannel = MidiChannel::Metronome;
 constexpr int TickNote = TDrillRunner::ExerciseTickNote;
 
 QApplication& application()

@@ -2,6 +2,7 @@
 
 #include "instrument/guitarmodel.h"
 #include "instrument/keychoice.h"
+#include "instrument/notenames.h"
 
 namespace {
 
@@ -12,11 +13,6 @@ constexpr int RepeatTries = 25;
 
 constexpr char ChordBaseMarker = 1;
 constexpr char ChordTonesMarker = 2;
-
-int pitchClass(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
 
 }  // namespace
 
@@ -90,7 +86,7 @@ void TVtrDrill::ChooseQuestion()
         QFlat = RandomSpelling ? (randomUpTo(7) & 1) != 0 : UseFlat;
         do {
             drawPlace(tries);
-        } while (previousNote >= 0 && pitchClass(QNote) == pitchClass(previousNote) &&
+        } while (previousNote >= 0 && PitchClassOf(QNote) == PitchClassOf(previousNote) &&
                  tries <= RepeatTries);
         return;
     }
@@ -130,12 +126,12 @@ void TVtrDrill::AreaChanged()
 
 std::string TVtrDrill::AnswerChord() const
 {
-    const int root = 42 + pitchClass(QNote + 6);
+    const int root = 42 + PitchClassOf(QNote + 6);
     std::string tones;
     if (!RestrictToKey) {
         tones = {0, 4, 7};
     } else {
-        switch (pitchClass(QNote + 240 - KeyTonic)) {
+        switch (PitchClassOf(QNote + 240 - KeyTonic)) {
         case 2: case 4: case 9:
             tones = {0, 3, 7, 10};
             break;

@@ -1,10 +1,13 @@
 #include "drill/drillrunner.h"
 
 #include "base/textutil.h"
+#include "base/useroptions.h"
 #include "drill/drill.h"
 #include "drill/drillhost.h"
 #include "instrument/guitarmodel.h"
 #include "instrument/markcodes.h"
+#include "instrument/notenames.h"
+#include "sound/midichannels.h"
 #include "users/user.h"
 
 #include <algorithm>
@@ -15,14 +18,6 @@
 
 namespace {
 
-constexpr int InstrumentChannel = 0;
-constexpr int ChordChannel = 1;
-constexpr int SecondCourseChannel = 6;
-
-// Flags of the user settings: custom answer keys, and their case mattering.
-constexpr int CustomKeysFlag = 18;
-constexpr int CaseSensitiveKeysFlag = 19;
-
 // The note-to-position page: the spacer beside the name is the area's centre
 // minus this, and leaves this much of the page free on the right.
 constexpr int SpacerLead = 35;
@@ -30,17 +25,12 @@ constexpr int SpacerRoom = 75;
 
 constexpr const char* KeyCommand = "^Key.";
 
-int pitchClass(int note)
-{
-    return ((note % 12) + 12) % 12;
-}
-
 // "C", "D<sup>b</sup>", "C<sup>#</sup>", with the octave as a subscript
 // (middle C, 60, is C<sub>3</sub>).
 std::string noteLabel(int note, bool flats)
 {
     static const char* const naturals[12] = {"C", "", "D", "", "E", "F", "", "G", "", "A", "", "B"};
-    const int pc = pitchClass(note);
+    const int pc = PitchClassOf(note);
     std::string label;
     if (*naturals[pc])
         label = naturals[pc];
@@ -286,8 +276,8 @@ void TDrillRunner::tick(std::intptr_t beatCount)
 {
     if (!m_drill.TickOn || beatCount != 0)
         return;
-    m_host.StopNote(m_drill.TickNote, PercussionChannel);
-    m_host.PlayNote(m_drill.TickNote, PercussionChannel, TickLengthMs);
+    m_host.StopNote(m_drill.TickNote, MidiChannel::Metronome);
+    m_host.PlayNote(m_drill.TickNote, MidiChannel::Metronome, TickLengthMs);
 }
 
 void TDrillRunner::playExerciseStep()
@@ -295,7 +285,7 @@ void TDrillRunner::playExerciseStep()
     const int index = ++m_exerciseIndex;
     if (index < 0) {
         // The count-in: two clicks before the first step.
-        m_host.PlayNote(m_drill.TickNote, PercussionChannel, CountInLengthMs);
+        m_host.PlayNote(m_drill.TickNote, MidiChannel::Metronome, CountInLengthMs);
         return;
     }
     if (index >= m_walk.Count())
@@ -386,7 +376,7 @@ void TDrillRunner::ShowQuestion(bool mark)
 std::string TDrillRunner::keyboardPage() const
 {
     const bool caseSensitive =
-        m_user.GetBoolSetting(CustomKeysFlag) && m_user.GetBoolSetting(CaseSensitiveKeysFlag);
+        m_user.GetBoolSetting(UserOptions::bCustomKeys) && m_user.GetBoolSetting(UserOptions::bCaseSensitiveKeys);
     return std::string("<center><img src=blank.bmp transp width=2 height=150><br>") +
            "<img src=kbdshortcuts.bmp<!--#calc inc --> transp>" +
            (caseSensitive ? "<br><font size=1 color=gray>(CASE SENSITIVE)</FONT>" : "") +
@@ -436,22 +426,22 @@ void TDrillRunner::showDrillPage(const std::string& text)
 
 void TDrillRunner::soundNote(int note)
 {
-    m_host.PlayNote(note, InstrumentChannel, NoteLengthMs);
+    m_host.PlayNote(note, MidiChannel::Note, NoteLengthMs);
     // A double course sounds its second string a moment later.
     if (m_instrument.DoubleCourses())
         afterInRun(m_drill.CourseDelayMs,
-                   [this, note] { m_host.PlayNote(note, SecondCourseChannel, NoteLengthMs); });
+                   [this, note] { m_host.PlayNote(note, MidiChannel::DoubleCourse, NoteLengthMs); });
 }
 
 void TDrillRunner::markAnswerNote(int string, int fret)
 {
     if (m_drill.FbdPlayChord) {
         m_drill.ChordSpec = m_drill.AnswerChord();
-        m_host.PlayChord(m_drill.ChordSpec, ChordChannel, NoteLengthMs);
+        m_host.PlayChord(m_drill.ChordSpec, MidiChannel::Chord, NoteLengthMs);
     }
     if (m_drill.FbdPlayNote)
         soundNote(m_drill.QNote);
-    m_host.SetMark(string, fret, NoteDotMark(pitchClass(m_drill.QNote), !m_drill.QFlat));
+    m_host.SetMark(string, fret, NoteDotMark(PitchClassOf(m_drill.QNote), !m_drill.QFlat));
 }
 
 bool TDrillRunner::Answer(int fret, int string, int flags, int note)
@@ -463,7 +453,7 @@ bool TDrillRunner::Answer(int fret, int string, int flags, int note)
     const bool slow = d.Timed && static_cast<uint32_t>(d.AnswerTime()) < d.ResponseMs;
     bool right = false;
     if (!d.IsNoteToPos()) {
-        right = pitchClass(note) == pitchClass(d.QNote);
+        right = PitchClassOf(note) == PitchClassOf(d.QNote);
         if (right || d.Pacing) {
             markAnswerNote(d.QStringNumber, d.QFret);
             if (!d.Pacing) {
@@ -481,7 +471,7 @@ bool TDrillRunner::Answer(int fret, int string, int flags, int note)
         if (d.DrillType == dtNoteToPos)
             m_host.SetClickedPlace(string, fret);
         const bool wrongOctave =
-            d.DrillType == dtNoteToPos && note != d.QNote && pitchClass(note) == pitchClass(d.QNote);
+            d.DrillType == dtNoteToPos && note != d.QNote && PitchClassOf(note) == PitchClassOf(d.QNote);
         right = (flags & afNotCounted) == 0 && note == d.QNote && d.InArea(string, fret);
         if (right || d.Pacing) {
             markAnswerNote(string, fret);

@@ -31,7 +31,6 @@ public:
     static constexpr int StepAgeLimitMs = 250;
     // A tick sounded later than this would be out of time: dropped.
     static constexpr int TickAgeLimitMs = 10;
-    static constexpr int PercussionChannel = 9;
     static constexpr int TickLengthMs = 5000;
     static constexpr int CountInLengthMs = 20;
     static constexpr int ExerciseTickNote = 76;

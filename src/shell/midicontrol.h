@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/midichannels.h"
+
 #include <QObject>
 
 #include <memory>
@@ -9,15 +11,6 @@
 class GuitarModel;
 class TMidi;
 class TMidiDevice;
-
-// MIDI channels of the main window's sounds.
-namespace MidiChannel {
-inline constexpr int Note = 0;         // the instrument note
-inline constexpr int Chord = 1;        // drill chords
-inline constexpr int Sample = 4;       // notes played from the pages
-inline constexpr int DoubleCourse = 6; // the second string of a doubled course
-inline constexpr int Metronome = 9;    // the tick, on the percussion channel
-} // namespace MidiChannel
 
 // The main window's MIDI output: opening the stored device, the instrument
 // sound, the channel volumes, notes played from the pages and the check
