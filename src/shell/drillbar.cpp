@@ -10,6 +10,7 @@
 #include "platform/tickclock.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
+#include "shell/drillsession.h"
 #include "shell/mainwindow.h"
 #include "shell/midicontrol.h"
 #include "timing/commandqueue.h"
@@ -39,9 +40,8 @@ void TDrillBar::Wire()
         NextDrill(false);
         display.ReExit();
     });
-    QObject::connect(bar.BtnToggleFlat, &QPushButton::clicked, &w, [&w, &display] {
-        // Steps through every item of the key list, not only sharp and flat.
-        w.ToggleAcc();
+    QObject::connect(bar.BtnToggleFlat, &QPushButton::clicked, &w, [this, &display] {
+        ToggleAcc();
         display.ReExit();
     });
     QObject::connect(bar.cb_Area, &QCheckBox::toggled, &w, [this, &display](bool on) {
@@ -101,6 +101,13 @@ void TDrillBar::Wire()
     };
 }
 
+void TDrillBar::ToggleAcc()
+{
+    // Steps through every item of the key list, not only sharp and flat.
+    QComboBox* keys = m_window.pnlControls->cbAcc;
+    keys->setCurrentIndex((keys->currentIndex() + 1) % keys->count());
+}
+
 void TDrillBar::drillChosen()
 {
     m_window.Display().FixAccList();
@@ -155,7 +162,7 @@ void TDrillBar::ApplyAreaEdit(int which)
     drill.FromString = bar.ne_FromString->Value();
     drill.ToString = bar.ne_ToString->Value();
     if (running)
-        m_window.showDrillArea();
+        m_window.m_session->ShowArea();
     else
         m_window.Display().RefreshAreaNotes();
     drill.AreaChanged();
@@ -169,7 +176,7 @@ void TDrillBar::showAreaChanged(bool on)
         return;
     drill.ShowArea = on;
     if (running)
-        m_window.showDrillArea();
+        m_window.m_session->ShowArea();
     else
         m_window.Display().RefreshAreaNotes();
 }

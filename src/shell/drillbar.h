@@ -23,6 +23,8 @@ public:
     void NextDrill(bool delayed);
     // Stops the running drill and starts the one the bar now shows.
     void SwitchDrill();
+    // The next item of the key list, after the last the first.
+    void ToggleAcc();
 
 private:
     void drillChosen();

@@ -12,7 +12,6 @@
 #include "controls/slider.h"
 #include "drill/drill.h"
 #include "drill/drillrunner.h"
-#include "drill/exercisewalk.h"
 #include "instrument/fretboard.h"
 #include "instrument/noteglyph.h"
 #include "instrument/notenames.h"
@@ -21,12 +20,11 @@
 #include "notation/staffglyphs.h"
 #include "platform/programdir.h"
 #include "platform/tickclock.h"
-#include "shell/answerkeys.h"
-#include "base/textutil.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
 #include "shell/drillbar.h"
+#include "shell/drillsession.h"
 #include "shell/drillwindowhost.h"
 #include "shell/embeddedimage.h"
 #include "shell/midicontrol.h"
@@ -34,6 +32,7 @@
 #include "shell/pagecommands.h"
 #include "shell/settingsbinding.h"
 #include "shell/startupsteps.h"
+#include "shell/windowkeys.h"
 #include "shell/windowplaces.h"
 #include "sound/midi.h"
 #include "sound/mididevice.h"
@@ -41,7 +40,6 @@
 #include "timing/windowmessage.h"
 #include "users/currentuser.h"
 #include "users/user.h"
-#include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
 
 #include <QApplication>
@@ -71,7 +69,6 @@ constexpr int KeyboardWhite = 0xBEF8F7;
 constexpr int KeyboardBlack = 0x2A2A2A;
 constexpr int KeyboardHoverWhite = 0x6666FF;
 constexpr int KeyboardHoverBlack = 0x0000DF;
-constexpr int MillisecondsPerDay = 86400000; // milliseconds
 
 StaffGlyphs programStaffGlyphs()
 {
@@ -126,6 +123,8 @@ TfmVtrMain::TfmVtrMain(MainWindowSetup setup, QWidget* parent)
     m_commands = std::make_unique<TPageCommands>(*this);
     m_display = std::make_unique<TDisplayOptions>(*this);
     m_drillBar = std::make_unique<TDrillBar>(*this);
+    m_session = std::make_unique<TDrillSession>(*this);
+    m_keys = std::make_unique<TWindowKeys>(*this);
     m_places = std::make_unique<TWindowPlaces>(*this);
     buildComponents();
     m_midiControl = std::make_unique<TMidiControl>(m_setup.midiDevice ? *m_setup.midiDevice : TheMidiDevice(),
@@ -518,7 +517,7 @@ void TfmVtrMain::StartupFollowUp(int step)
     } else if (step == 3) {
         const std::string last = ReadLastPage();
         // A drill's pages live only as long as their drill.
-        if (!last.empty() && !IsDrillPage(last)) {
+        if (!last.empty() && !TDrillSession::IsDrillPage(last)) {
             m_pages->Navigation().CurrentPage = last;
             m_pages->LoadTopDocument("!");
         }
@@ -574,7 +573,7 @@ void TfmVtrMain::FormDestroy()
         // Only a page of the client frame is remembered: the welcome page of a
         // first run, shown alone, is not one.
         if (m_pages->ControlBarVisible())
-            WriteLastPage(lessonPage());
+            WriteLastPage(m_session->LessonPage());
         m_places->SavePlacement();
         m_pages->ReleaseBuffers();
         // The last page and the window's place reach the file now, not only at exit.
@@ -589,197 +588,24 @@ void TfmVtrMain::FormDestroy()
 
 // ---------------------------------------------------------------- drill
 
-void TfmVtrMain::loadDrillSettings()
-{
-    TVtrDrill& drill = *m_drill;
-    const TControlBar& bar = *pnlControls;
-    drill.DrillType = static_cast<TDrillType>(bar.cbDrill->currentIndex() + 1);
-    drill.Pacing = drill.DrillType == dtPosToNotePacing || drill.DrillType == dtNoteToPosPacing;
-    drill.FromFret = bar.ne_FromFret->Value();
-    drill.ToFret = bar.NEToFret->Value();
-    drill.FromString = bar.ne_FromString->Value();
-    drill.ToString = bar.ne_ToString->Value();
-    drill.ShowArea = bar.cb_Area->isChecked();
-    drill.Timed = bar.cb_Timed->isChecked();
-    drill.AnswerTimeMs = bar.slTime->Position() * 100;
-    drill.FbdPlayNote = bar.cb_Note->isChecked();
-    drill.FbdPlayChord = bar.cb_Chord->isChecked();
-    drill.TickOn = bar.cb_Tick->isChecked();
-    drill.TickNote = TDrillRunner::ExerciseTickNote;
-    drill.PacerQ = 1;
-    drill.PacerA = 1;
-    drill.BeatsPerStep = 1;
-    drill.HideQuestion = cbHideQ->isChecked();
-    m_runner->SetTempo(bar.slMM->Position(), bar.cbHalfTime->isChecked());
-    m_display->ApplyKeyMode();
-    // A bass's low notes sit below the staff: it is drawn a little lower.
-    if (m_staff)
-        m_staff->SetYOffset(VGuitar->IsBass() ? 10 : 0);
-}
-
-void TfmVtrMain::showDrillArea()
-{
-    const TVtrDrill& drill = *m_drill;
-    m_drillHost->ShowArea(drill.FromString, drill.ToString, drill.FromFret, drill.ToFret,
-                          drill.ShowArea && drill.DrillType != dtSpecial);
-}
-
-void TfmVtrMain::prepareDrillSound()
-{
-    // Opened quietly: the home page has said once that MIDI is missing.
-    if (m_midiControl->Open(-1))
-        m_midiControl->SendInstrumentSound();
-}
-
-bool TfmVtrMain::IsDrillPage(const std::string& page)
-{
-    return StartsWith(page, "%") || page == "_ready.htm" || page == "_mode1.htm" || page == "_special.htm";
-}
-
-void TfmVtrMain::rememberPageBeforeDrill()
-{
-    const std::string page = m_pages->CurrentPage();
-    if (!page.empty() && !IsDrillPage(page))
-        m_pageBeforeDrill = page;
-}
-
-std::string TfmVtrMain::lessonPage() const
-{
-    const std::string page = m_pages->CurrentPage();
-    if (!DrillRunning() && !page.empty() && !IsDrillPage(page))
-        return page;
-    // A drill's page stands for the page it was started from.
-    return m_pageBeforeDrill.empty() ? std::string(IndexPage) : m_pageBeforeDrill;
-}
-
 bool TfmVtrMain::DoStartDrill()
 {
-    if (DrillRunning())
-        return false;
-    prepareDrillSound();
-    loadDrillSettings();
-    rememberPageBeforeDrill();
-    return m_runner->StartDrill();
+    return m_session->Start();
 }
 
 bool TfmVtrMain::StartExercise(int kind, int mm)
 {
-    DoStop();
-    prepareDrillSound();
-    TControlBar& bar = *pnlControls;
-    if (mm > 0)
-        bar.slMM->SetByIndex(TSlider::ixPosition, mm);
-    loadDrillSettings();
-    rememberPageBeforeDrill();
-    m_display->ApplyInstrumentClef();
-    m_midiControl->ApplyVolume(bar.slVol->Position());
-    if (m_staff && bar.cb_StaffNote->isChecked()) {
-        m_staff->ClearNotes();
-        pnlStaff->show();
-        pnlStaff->raise();
-    }
-    bar.ShowExercise(true, QString::fromLatin1(ExerciseCaption(kind).c_str()));
-    m_exerciseLook = true;
-    const bool started = m_runner->StartExercise(kind);
-    if (!started) {
-        bar.ShowExercise(false);
-        m_exerciseLook = false;
-        pnlStaff->hide();
-    }
-    m_display->FixAccList();
-    return started;
+    return m_session->StartExercise(kind, mm);
 }
 
 void TfmVtrMain::DoStop()
 {
-    if (m_exerciseLook) {
-        m_exerciseLook = false;
-        pnlControls->ShowExercise(false);
-    }
-    if (!DrillRunning())
-        return;
-    m_runner->StopDrill();
-    // "ALL" comes back to the key list after an exercise.
-    m_display->FixAccList();
-    // The page the drill was started from comes back (the index when it
-    // was itself a drill's page, as after a start on a remembered one).
-    m_pages->Navigation().CurrentPage = lessonPage();
-    m_pages->ReloadFrameset();
+    m_session->Stop();
 }
 
 void TfmVtrMain::DoKeyDown(int& key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers held =
-        modifiers & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
-    if (key == Qt::Key_Delete)
-        Midi().AllNotesOff(); // and the key goes on
-    if (key == Qt::Key_Backspace || (key == Qt::Key_Left && held == Qt::AltModifier)) {
-        m_pages->DoBack();
-        key = 0;
-        return;
-    }
-    if (key == Qt::Key_F4 && held == Qt::AltModifier) {
-        key = 0;
-        close();
-        return;
-    }
-    // Ctrl+Alt+Shift belongs to the name-size keys alone.
-    const Qt::KeyboardModifiers sizeKeys = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
-    if ((held & sizeKeys) == sizeKeys) {
-        if (key >= Qt::Key_1 && key <= Qt::Key_4) {
-            VGuitar->LabelSizeStep = key - Qt::Key_1;
-            VGuitar->Repaint();
-            key = 0;
-        }
-        return;
-    }
-    if (answerWithKey(key, held)) {
-        key = 0;
-        return;
-    }
-    if (key == Qt::Key_Space) {
-        if (TFramePage* client = FV->FrameByName(QStringLiteral("client"))) {
-            QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-            QCoreApplication::sendEvent(client, &pageDown);
-            key = 0;
-        }
-        return;
-    }
-    switch (key) {
-    case Qt::Key_Escape:
-        DoStop();
-        break;
-    case Qt::Key_F2:
-        DoStartDrill();
-        break;
-    case Qt::Key_F3:
-        ToggleAcc();
-        break;
-    case Qt::Key_F4:
-        m_drillBar->NextDrill(true);
-        break;
-    default:
-        return;
-    }
-    key = 0;
-}
-
-bool TfmVtrMain::answerWithKey(int key, Qt::KeyboardModifiers held)
-{
-    const TVtrDrill& drill = *m_drill;
-    if (!DrillRunning() || drill.DrillType != dtPosToNote || drill.State != TVtrDrill::stAwaitingAnswer)
-        return false;
-    const int pitchClass = AnswerPitchForKey(Profile(), key, held, m_capsLock);
-    if (pitchClass < 0)
-        return false;
-    m_runner->Answer(0, 0, 0, pitchClass);
-    return true;
-}
-
-void TfmVtrMain::ToggleAcc()
-{
-    QComboBox* keys = pnlControls->cbAcc;
-    keys->setCurrentIndex((keys->currentIndex() + 1) % keys->count());
+    m_keys->DoKeyDown(key, modifiers);
 }
 
 void TfmVtrMain::keyPressEvent(QKeyEvent* event)
@@ -912,31 +738,9 @@ void TfmVtrMain::PlaceKeyboardPanel()
         pnlKeyboard->move(left, pnlKeyboard->y());
 }
 
-bool TfmVtrMain::previewKey(QObject* watched, QKeyEvent* press)
-{
-    // Every letter typed tells whether Caps Lock is on; the answer keys need it.
-    if (press->key() >= Qt::Key_A && press->key() <= Qt::Key_Z && press->text().size() == 1)
-        m_capsLock = CapsLockFromKeyEvent(*press);
-    // The window sees every key of its own widgets first, whichever has the
-    // focus (a list of the bar, the page after a reload): the drill keys work
-    // everywhere. A key reaches the focus widget first, then its parents.
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    QWidget* first = QApplication::focusWidget();
-    if (widget != (first ? first : this))
-        return false;
-    int key = press->key();
-    DoKeyDown(key, press->modifiers());
-    if (key != 0)
-        return false;
-    press->accept();
-    return true;
-}
-
 bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && previewKey(watched, static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && m_keys->Preview(watched, static_cast<QKeyEvent*>(event)))
         return true;
     if (watched == pnlH && event->type() == QEvent::Resize) {
         FV->setGeometry(pnlH->rect());
@@ -959,7 +763,7 @@ void TfmVtrMain::resizeEvent(QResizeEvent* event)
 void TfmVtrMain::Timer1Timer()
 {
     const std::int64_t now = TickCount();
-    updateDrillTimeLabels(now);
+    m_session->UpdateTimeLabels(now);
     if (!DrillRunning())
         VGuitar->HoverTimeout(5000);
     Midi().CheckAutoOff();
@@ -970,26 +774,3 @@ void TfmVtrMain::Timer1Timer()
     }
 }
 
-void TfmVtrMain::updateDrillTimeLabels(std::int64_t now)
-{
-    const auto setLabel = [](QLabel* label, const std::string& text) {
-        const QString value = QString::fromLatin1(text.c_str());
-        if (label->text() != value)
-            label->setText(value);
-    };
-    const auto days = [](std::int64_t ms) { return static_cast<double>(ms) / MillisecondsPerDay; };
-    if (DrillRunning()) {
-        if (!m_drillTimed) {
-            m_drillTimed = true;
-            m_drillStartTick = now;
-        }
-        const double current = days(now - m_drillStartTick);
-        setLabel(pnlControls->lblDrillTime, FormatDrillTime(current));
-        setLabel(pnlControls->lblTotDrillTime, FormatDrillTime(m_totalDrillDays + current));
-    } else if (m_drillTimed) {
-        m_drillTimed = false;
-        m_totalDrillDays += days(now - m_drillStartTick);
-        setLabel(pnlControls->lblDrillTime, "00:00");
-        setLabel(pnlControls->lblTotDrillTime, FormatDrillTime(m_totalDrillDays));
-    }
-}

@@ -24,6 +24,7 @@ class QPushButton;
 class TControlBar;
 class TDisplayOptions;
 class TDrillBar;
+class TDrillSession;
 class TDrillRunner;
 class TDrillWindowHost;
 class TFrameViewer;
@@ -41,6 +42,7 @@ class TUser;
 class TVGuitar;
 class TVKeyboard;
 class TVtrDrill;
+class TWindowKeys;
 class TWindowPlaces;
 
 // What start-up hands the main window.
@@ -66,7 +68,6 @@ public:
     static constexpr int MidiCheckMessage = 0x43C;
     static constexpr int ReleaseMidiMessage = 0x709;
     static constexpr const char* WindowName = "fmVtrMain";
-    static constexpr const char* IndexPage = "_index.htm";
     // Narrow enough for an 800-pixel screen, wide enough for the compact bar.
     static constexpr int MinimumWidth = 780;
     static constexpr int MinimumHeight = 480;
@@ -95,8 +96,6 @@ public:
     // drill, Space pages down, and twelve keys answer a position-to-note
     // question. A handled key is set to 0.
     void DoKeyDown(int& key, Qt::KeyboardModifiers modifiers);
-    // The next item of the key list, after the last the first.
-    void ToggleAcc();
     TSingleStaff* Staff() const { return m_staff; }
     TUser& Profile();
     TPageAdapter& Pages() { return *m_pages; }
@@ -104,8 +103,6 @@ public:
     TDisplayOptions& Display() { return *m_display; }
     const TSettingsBinding& Settings() const { return *m_settings; }
     bool DrillRunning() const;
-    // The pages a drill shows: its start pages and its question pages.
-    static bool IsDrillPage(const std::string& page);
     // Pointers handed in after creation: the floating staff window.
     void SetHoverStaff(TfmHoverStaff* hoverStaff);
 
@@ -137,6 +134,8 @@ private:
     friend class TDisplayOptions;
     friend class TDrillWindowHost;
     friend class TDrillBar;
+    friend class TDrillSession;
+    friend class TWindowKeys;
     friend class TWindowPlaces;
 
     void buildComponents();
@@ -148,7 +147,6 @@ private:
     void loadCollections();
     void createStaff();
     void createDrill();
-    void loadDrillSettings();
     void fixControls();
     void touchPanels();
     void FormShow();
@@ -160,15 +158,6 @@ private:
     void splashTick();
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
-    void prepareDrillSound();
-    bool answerWithKey(int key, Qt::KeyboardModifiers held);
-    // Runs the window's keys before the focused widget; true when one was taken.
-    bool previewKey(QObject* watched, QKeyEvent* press);
-    void showDrillArea();
-    void rememberPageBeforeDrill();
-    // The page shown, or while a drill runs the page the drill came from.
-    std::string lessonPage() const;
-    void updateDrillTimeLabels(std::int64_t now);
 
     // Components.
     TControlBar* pnlControls = nullptr;
@@ -205,20 +194,15 @@ private:
     std::unique_ptr<TPageCommands> m_commands;
     std::unique_ptr<TDisplayOptions> m_display;
     std::unique_ptr<TDrillBar> m_drillBar;
+    std::unique_ptr<TDrillSession> m_session;
+    std::unique_ptr<TWindowKeys> m_keys;
     std::unique_ptr<TWindowPlaces> m_places;
     std::unique_ptr<TVtrDrill> m_drill;
     std::unique_ptr<TDrillWindowHost> m_drillHost;
     std::unique_ptr<TDrillRunner> m_runner;
-    std::string m_pageBeforeDrill;
-    bool m_exerciseLook = false;
-    bool m_capsLock = false;
     TSingleStaff* m_staff = nullptr;
     QPointer<TfmHoverStaff> m_hoverStaff;
     bool m_firstShow = true;
     bool m_hoverMarking = false;
     bool m_destroyed = false;
-    // Drill time accounting, in days.
-    double m_totalDrillDays = 0;
-    std::int64_t m_drillStartTick = 0;
-    bool m_drillTimed = false;
 };

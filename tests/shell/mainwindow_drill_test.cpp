@@ -5,6 +5,7 @@
 #include "controls/numedit.h"
 #include "instrument/fretboard.h"
 #include "shell/controlbar.h"
+#include "shell/drillsession.h"
 #include "shell/pageadapter.h"
 #include "shell/windowfixture.h"
 
@@ -126,7 +127,7 @@ TEST_F(MainWindowTest, ADrillsPagesAreNeverRememberedAsTheLastPage)
     auto window = openSecondRun();
     TControlBar* bar = part<TControlBar>(*window, "pnlControls");
     const std::string lesson = window->Pages().CurrentPage();
-    ASSERT_FALSE(TfmVtrMain::IsDrillPage(lesson));
+    ASSERT_FALSE(TDrillSession::IsDrillPage(lesson));
     bar->cbDrill->setCurrentIndex(3);
     bar->BtnStart->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Drill().State == TVtrDrill::stAwaitingAnswer; }, 60000));
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, ADrillsPagesAreNeverRememberedAsTheLastPage)
     // A question page remembered by an older version is not reopened.
     WriteLastPage("%7");
     window = open();
-    EXPECT_FALSE(TfmVtrMain::IsDrillPage(window->Pages().CurrentPage())) << window->Pages().CurrentPage();
+    EXPECT_FALSE(TDrillSession::IsDrillPage(window->Pages().CurrentPage())) << window->Pages().CurrentPage();
 }
 
 } // namespace
