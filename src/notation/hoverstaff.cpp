@@ -55,6 +55,8 @@ TfmHoverStaff::TfmHoverStaff(QWidget* mainWindow)
     SingleStaff1->SetBgColor(Qt::white);
     SingleStaff1->SetLineH(9);
     SingleStaff1->SetStaffType(stTreble);
+    // Every place of a 24-fret board, on any instrument, shows on this small staff.
+    SingleStaff1->SetFitNotes(true);
     SingleStaff1->setCursor(Qt::SizeAllCursor);
     SingleStaff1->installEventFilter(this);
     // The panel's 1-pixel border is the black around the staff.

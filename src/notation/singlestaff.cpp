@@ -2,6 +2,7 @@
 
 #include "base/errorlog.h"
 
+#include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -53,6 +54,14 @@ void TSingleStaff::SetYOffset(int pixels)
     repaintAll();
 }
 
+void TSingleStaff::SetFitNotes(bool on)
+{
+    if (on == m_fitNotes)
+        return;
+    m_fitNotes = on;
+    repaintAll();
+}
+
 void TSingleStaff::SetGlyphs(const StaffGlyphs& glyphs)
 {
     m_glyphs = NormalizedStaffGlyphs(glyphs);
@@ -74,8 +83,14 @@ void TSingleStaff::AddNote(int note, bool flatSpelling)
     SortStaffNotes(m_notes);
     ApplyDisplacement(m_notes);
     ApplyNaturals(m_notes);
+    const bool signChanged = refit(height());
     if (!m_pictureValid)
         return;
+    if (signChanged || m_ottava != 0) {
+        // Every note moves under a new sign, and a sign's line reaches over every note.
+        repaintAll();
+        return;
+    }
     QPainter p(&m_picture);
     const bool onlyLastChanged = std::equal(m_notes.begin(), m_notes.end() - 1, before.begin(),
                                             [](const StaffNote& a, const StaffNote& b) {
@@ -105,8 +120,13 @@ void TSingleStaff::AddNoteUnique(int note, bool flatSpelling)
 void TSingleStaff::ClearNotes()
 {
     m_notes.clear();
+    const bool signChanged = refit(height());
     if (!m_pictureValid)
         return;
+    if (signChanged) {
+        repaintAll();
+        return;
+    }
     QPainter p(&m_picture);
     clearNoteArea(p, width(), height());
     p.end();
@@ -155,11 +175,61 @@ void TSingleStaff::ensurePicture()
 
 void TSingleStaff::paintFull(QImage& image)
 {
+    refit(image.height());
     QPainter p(&image);
     p.fillRect(image.rect(), m_bgColor);
     paintStaff(p, image.width(), image.height());
     for (int i = 0; i < static_cast<int>(m_notes.size()); ++i)
         paintNote(p, i, image.height());
+    paintOttavaSign(p, image.height());
+}
+
+bool TSingleStaff::refit(int height)
+{
+    const int before = m_ottava;
+    m_ottava = m_fitNotes ? FittingOttava({m_staffType, height, m_lineH, m_yOffset}, m_notes) : 0;
+    return m_ottava != before;
+}
+
+void TSingleStaff::paintOttavaSign(QPainter& p, int height)
+{
+    if (m_ottava == 0 || m_notes.empty())
+        return;
+    // Above the staff and every note for a sign above, below them for one below.
+    const std::array<int, 5> lines = StaffLineYs(height, m_lineH);
+    int top = lines[0] + m_yOffset;
+    int bottom = lines[4] + m_yOffset;
+    for (const StaffNote& n : m_notes) {
+        const InkRows rows =
+            NoteInkRows(n, StepHeight(m_staffType, n.Step - 7 * m_ottava, height, m_lineH) + m_yOffset);
+        top = std::min(top, rows.top);
+        bottom = std::max(bottom, rows.bottom);
+    }
+    const int signTop = m_ottava > 0 ? top - OttavaSignGap - OttavaSignHeight : bottom + OttavaSignGap + 1;
+    const int left = AccidentalColumnX(0, m_vertical, false);
+    QFont font(QStringLiteral("serif"));
+    font.setPixelSize(OttavaSignHeight);
+    font.setItalic(true);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    p.save();
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QRect signRect(left, signTop, 40, OttavaSignHeight);
+    QRect used;
+    p.drawText(signRect, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(OttavaSignText(m_ottava)),
+               &used);
+    // Several notes: a dashed line from the sign over the last one, hooked toward the notes.
+    const int lastColumn = NoteColumnX(static_cast<int>(m_notes.size()) - 1, m_vertical, false);
+    if (!m_vertical && m_notes.size() > 1 && lastColumn + 13 > used.right() + 3) {
+        const int lineY = signTop + OttavaSignHeight / 2;
+        const int right = lastColumn + 13;
+        for (int x = used.right() + 3; x <= right; x += 4)
+            p.fillRect(x, lineY, 2, 1, Qt::black);
+        const int hook = m_ottava > 0 ? 1 : -1;
+        p.fillRect(QRect(QPoint(right, lineY), QPoint(right, lineY + hook * 4)).normalized(), Qt::black);
+    }
+    p.restore();
 }
 
 void TSingleStaff::paintStaff(QPainter& p, int width, int height)
@@ -180,10 +250,12 @@ void TSingleStaff::paintNote(QPainter& p, int index, int height)
         return;
     const int x = NoteColumnX(index, m_vertical, n.Displaced);
     const int ax = AccidentalColumnX(index, m_vertical, n.Displaced);
-    const int y = StepHeight(m_staffType, n.Step, height, m_lineH);
+    // Under an octave sign the note sits that many octaves nearer.
+    const int step = n.Step - 7 * m_ottava;
+    const int y = StepHeight(m_staffType, step, height, m_lineH);
     copyGlyph(p, x, NoteHeadTop(y) + m_yOffset, m_glyphs.WholeNote);
-    for (int step : LedgerSteps(m_staffType, n.Step)) {
-        const int ly = StepHeight(m_staffType, step, height, m_lineH) + m_yOffset;
+    for (int ledger : LedgerSteps(m_staffType, step)) {
+        const int ly = StepHeight(m_staffType, ledger, height, m_lineH) + m_yOffset;
         p.fillRect(x - 4, ly, 22, 1, Qt::black);
     }
     if (n.Flat)

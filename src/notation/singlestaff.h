@@ -34,6 +34,13 @@ public:
     int YOffset() const { return m_yOffset; }
     void SetYOffset(int pixels);
 
+    // When set, notes that would leave the staff's height are drawn whole
+    // octaves nearer under an octave sign ("8va", "8vb", ...).
+    bool FitNotes() const { return m_fitNotes; }
+    void SetFitNotes(bool on);
+    // The octave sign in use: 0 none, 1 "8va", 2 "15ma", -1 "8vb", ...
+    int Ottava() const { return m_ottava; }
+
     // Pictures handed in by the program; a null picture leaves that glyph out.
     void SetGlyphs(const StaffGlyphs& glyphs);
     const StaffGlyphs& Glyphs() const { return m_glyphs; }
@@ -61,6 +68,9 @@ private:
     void paintStaff(QPainter& p, int width, int height);
     void paintNote(QPainter& p, int index, int height);
     void clearNoteArea(QPainter& p, int width, int height);
+    void paintOttavaSign(QPainter& p, int height);
+    // Chooses the octave sign for the notes at `height`; true when it changed.
+    bool refit(int height);
     void copyGlyph(QPainter& p, int x, int y, const QImage& glyph);
 
     int m_lineH = 9;
@@ -69,6 +79,8 @@ private:
     bool m_vertical = false;
     int m_lineThickness = 1;
     int m_yOffset = 0;
+    bool m_fitNotes = false;
+    int m_ottava = 0;
     StaffGlyphs m_glyphs;
     std::vector<StaffNote> m_notes;
     std::array<int, 5> m_lineY{};

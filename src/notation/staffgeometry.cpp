@@ -1,5 +1,9 @@
 #include "notation/staffgeometry.h"
 
+#include "notation/staffglyphs.h"
+
+#include <algorithm>
+
 #include <cstdlib>
 
 namespace {
@@ -161,4 +165,72 @@ std::array<StaffBand, 6> StaffClearBands(int height, int lineH)
         bands[k] = {lines[k - 1] + 1, lines[k] - 1};
     bands[5] = {lines[4] + 1, height - 1};
     return bands;
+}
+
+const char* OttavaSignText(int octaves)
+{
+    // The number counts the notes of the interval: 8 for one octave, 15 for two.
+    static const char* const above[MaxOttava + 1] = {"", "8va", "15ma", "22ma", "29ma", "36ma"};
+    static const char* const below[MaxOttava + 1] = {"", "8vb", "15mb", "22mb", "29mb", "36mb"};
+    if (octaves < -MaxOttava || octaves > MaxOttava)
+        return "";
+    return octaves >= 0 ? above[octaves] : below[-octaves];
+}
+
+InkRows NoteInkRows(const StaffNote& note, int y)
+{
+    InkRows rows{NoteHeadTop(y), NoteHeadTop(y) + WholeNoteSize.height() - 1};
+    const auto cover = [&rows](int top, int glyphHeight) {
+        rows.top = std::min(rows.top, top);
+        rows.bottom = std::max(rows.bottom, top + glyphHeight - 1);
+    };
+    if (note.Flat)
+        cover(FlatTop(y), FlatSize.height());
+    if (note.Sharp)
+        cover(SharpTop(y), SharpSize.height());
+    if (note.Natural)
+        cover(NaturalTop(y), NaturalSize.height());
+    return rows;
+}
+
+namespace {
+
+// Where the notes reach when drawn `octaves` lower on the staff, and whether
+// they and the sign for it fit.
+bool fitsWithOttava(const StaffFrame& frame, const std::vector<StaffNote>& notes, int octaves, bool& tooHigh,
+                    bool& tooLow)
+{
+    const std::array<int, 5> lines = StaffLineYs(frame.height, frame.lineH);
+    InkRows ink{lines[0] + frame.yOffset, lines[4] + frame.yOffset};
+    for (const StaffNote& n : notes) {
+        if (n.Note == 0)
+            continue;
+        const int y =
+            StepHeight(frame.staffType, n.Step - 7 * octaves, frame.height, frame.lineH) + frame.yOffset;
+        const InkRows rows = NoteInkRows(n, y);
+        ink.top = std::min(ink.top, rows.top);
+        ink.bottom = std::max(ink.bottom, rows.bottom);
+    }
+    const int signRows = OttavaSignHeight + OttavaSignGap;
+    const int top = ink.top - (octaves > 0 ? signRows : 0);
+    const int bottom = ink.bottom + (octaves < 0 ? signRows : 0);
+    tooHigh = top < StaffEdgeMargin;
+    tooLow = bottom > frame.height - 1 - StaffEdgeMargin;
+    return !tooHigh && !tooLow;
+}
+
+} // namespace
+
+int FittingOttava(const StaffFrame& frame, const std::vector<StaffNote>& notes)
+{
+    bool tooHigh = false;
+    bool tooLow = false;
+    if (fitsWithOttava(frame, notes, 0, tooHigh, tooLow) || (tooHigh && tooLow))
+        return 0;
+    const int direction = tooHigh ? 1 : -1;
+    for (int octaves = 1; octaves <= MaxOttava; ++octaves) {
+        if (fitsWithOttava(frame, notes, direction * octaves, tooHigh, tooLow))
+            return direction * octaves;
+    }
+    return direction * MaxOttava;
 }

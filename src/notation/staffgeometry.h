@@ -69,3 +69,36 @@ struct StaffBand {
 };
 std::array<StaffBand, 6> StaffClearBands(int height, int lineH);
 inline constexpr int NoteAreaLeft = 60;
+
+// An octave sign moves the notes it covers by whole octaves on the staff so
+// that a note far above or below it still fits: 1 is "8va" (played an octave
+// higher than written), 2 "15ma", 3 "22ma"; -1 "8vb", -2 "15mb", -3 "22mb".
+// A custom instrument's high strings on a bass staff need even more ("29ma").
+inline constexpr int MaxOttava = 5;
+// Rows the sign's text takes, and the rows kept free between it and the notes.
+inline constexpr int OttavaSignHeight = 11;
+inline constexpr int OttavaSignGap = 2;
+// Rows kept clear of ink at the staff's top and bottom edge.
+inline constexpr int StaffEdgeMargin = 2;
+// "8va", "15mb", ...; empty for 0.
+const char* OttavaSignText(int octaves);
+
+// The rows a note's ink takes, accidentals included, with its centre at `y`.
+struct InkRows {
+    int top = 0;
+    int bottom = 0;
+};
+InkRows NoteInkRows(const StaffNote& note, int y);
+
+// Everything the staff's height and vertical offset decide about where the
+// notes can go.
+struct StaffFrame {
+    int staffType = 0;
+    int height = 0;
+    int lineH = 9;
+    int yOffset = 0;
+};
+// The smallest octave sign under which every note (ledger lines, accidentals
+// and the sign itself) lies inside the staff's height, its edge margins
+// kept: 0 when the notes fit as written. Notes that fit at no shift keep the largest one tried.
+int FittingOttava(const StaffFrame& frame, const std::vector<StaffNote>& notes);

@@ -1,6 +1,7 @@
 #include "notation/hoverstaff.h"
 
 #include "base/settingsfile.h"
+#include "instrument/guitarmodel.h"
 #include "notation/singlestaff.h"
 #include "support/testenv.h"
 
@@ -9,7 +10,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -28,7 +31,169 @@ protected:
     std::string settingsPath;
 };
 
+bool isInk(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 64;
+}
+
+// What a reader sees of a single note on the staff picture, found from the
+// pixels alone: the five full-width lines and a whole note head at the first
+// note column that lies whole inside the picture.
+struct ReadNote {
+    std::optional<int> step; // on the staff as drawn, before any octave sign
+    int headTop = 0;
+    int inkTop = 0; // of everything right of the clef, staff lines aside
+    int inkBottom = 0;
+};
+
+ReadNote readNote(const QImage& picture, int staffType)
+{
+    std::vector<int> lines;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool full = true;
+        for (int x = 0; x < picture.width() && full; ++x)
+            full = isInk(picture, x, y);
+        if (full)
+            lines.push_back(y);
+    }
+    ReadNote read;
+    if (lines.size() != 5)
+        return read;
+    const QImage head = DrawnStaffGlyphs().WholeNote;
+    constexpr int headLeft = 80;
+    std::vector<int> tops;
+    for (int top = 0; top + head.height() <= picture.height(); ++top) {
+        bool match = true;
+        for (int gy = 0; gy < head.height() && match; ++gy)
+            for (int gx = 0; gx < head.width() && match; ++gx)
+                match = !isInk(head, gx, gy) || isInk(picture, headLeft + gx, top + gy);
+        if (match)
+            tops.push_back(top);
+    }
+    if (tops.size() != 1)
+        return read;
+    read.headTop = tops[0];
+    // Half a line distance per step from the top line: F5 on the treble staff, A3 on the bass staff.
+    const int lineH = lines[1] - lines[0];
+    const int topLineStep = staffType == stTreble ? 10 : -2;
+    const int centre = tops[0] + head.height() / 2;
+    read.step = topLineStep + static_cast<int>(std::lround(2.0 * (lines[0] - centre) / lineH));
+    read.inkTop = picture.height();
+    read.inkBottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (std::find(lines.begin(), lines.end(), y) != lines.end())
+            continue;
+        for (int x = NoteAreaLeft; x < picture.width(); ++x) {
+            if (isInk(picture, x, y)) {
+                read.inkTop = std::min(read.inkTop, y);
+                read.inkBottom = std::max(read.inkBottom, y);
+            }
+        }
+    }
+    return read;
+}
+
+// The lowest and highest note of a 24-fret board of one kind.
+std::pair<int, int> noteRange(GuitarModel::Kind kind)
+{
+    GuitarModel model;
+    if (kind >= GuitarModel::kBass4 && kind <= GuitarModel::kBass6) {
+        model.SetOption(GuitarModel::opBassStrings, kind + 3);
+        model.SetFlag(GuitarModel::flBass, true);
+    } else if (kind == GuitarModel::kMandolin) {
+        model.SetMandolin(true);
+    }
+    model.SetValue(GuitarModel::viFretMax, 24);
+    int low = 127;
+    int high = 0;
+    for (int string = model.FirstString(); string <= model.LastString(); ++string) {
+        low = std::min(low, model.NoteAt(string, 0));
+        high = std::max(high, model.NoteAt(string, 24));
+    }
+    return {low, high};
+}
+
 } // namespace
+
+TEST_F(HoverStaffTest, EveryNoteOfEveryInstrumentFitsTheStaff)
+{
+    // The custom instrument's strings are tuned from C1 to E6 and written in
+    // either clef, at sounding pitch or an octave up.
+    struct Case {
+        const char* name;
+        int clef;
+        int offset;
+        int low;
+        int high;
+    };
+    std::vector<Case> cases;
+    const auto [guitarLow, guitarHigh] = noteRange(GuitarModel::kGuitar);
+    cases.push_back({"guitar", stTreble, 12, guitarLow, guitarHigh});
+    for (auto [name, kind] :
+         {std::pair{"bass4", GuitarModel::kBass4}, std::pair{"bass5", GuitarModel::kBass5},
+          std::pair{"bass6", GuitarModel::kBass6}}) {
+        const auto [low, high] = noteRange(kind);
+        cases.push_back({name, stBass, 12, low, high});
+    }
+    const auto [mandolinLow, mandolinHigh] = noteRange(GuitarModel::kMandolin);
+    cases.push_back({"mandolin", stTreble, 0, mandolinLow, mandolinHigh});
+    for (int clef : {stTreble, stBass})
+        for (int offset : {0, 12})
+            cases.push_back({"custom", clef, offset, 24, 88 + 24});
+    ASSERT_EQ(cases[3].high, 72) << "the 6-string bass's C string reaches C5";
+
+    TfmHoverStaff hover;
+    TSingleStaff& staff = *hover.SingleStaff1;
+    for (const Case& c : cases) {
+        hover.ShowCommand(c.clef == stBass ? 1 : 2);
+        hover.SetWrittenPitchOffset(c.offset);
+        for (int note = c.low; note <= c.high; ++note) {
+            for (bool sharp : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + " note " + std::to_string(note) +
+                             (sharp ? " sharp" : " flat") + " written +" + std::to_string(c.offset));
+                hover.ShowCommand(3, note, sharp);
+                const QImage picture = hover.grab().toImage().copy(staff.geometry());
+                const ReadNote read = readNote(picture, c.clef);
+                ASSERT_TRUE(read.step.has_value()) << "the note head is not whole on the staff";
+                const StaffNote spelled = SpellStaffNote(note + c.offset, !sharp);
+                EXPECT_EQ(*read.step + 7 * staff.Ottava(), spelled.Step) << "octave sign " << staff.Ottava();
+                EXPECT_GT(read.inkTop, 0) << "nothing is cut at the top";
+                EXPECT_LT(read.inkBottom, picture.height() - 1) << "nothing is cut at the bottom";
+                // The sign's text stands beyond everything the note itself draws:
+                // its head (8 rows) and its sharp (8 rows above, 8 below) or flat (13 above, 3 below).
+                const int reachAbove = spelled.Flat ? 13 : spelled.Sharp ? 8 : 0;
+                const int reachBelow = 7 + (spelled.Flat ? 3 : spelled.Sharp ? 8 : 0);
+                if (staff.Ottava() > 0) {
+                    EXPECT_LT(read.inkTop, read.headTop - reachAbove - OttavaSignGap);
+                }
+                if (staff.Ottava() < 0) {
+                    EXPECT_GT(read.inkBottom, read.headTop + reachBelow + OttavaSignGap);
+                }
+                if (::testing::Test::HasFailure()) {
+                    if (const QByteArray dir = qgetenv("QUILLON_SHOT_DIR"); !dir.isEmpty())
+                        picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/hoverstaff-failed.png"));
+                    return;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(HoverStaffTest, NotesWithinReachNeedNoOctaveSign)
+{
+    TfmHoverStaff hover;
+    hover.grab(); // laid out as when shown
+    const TSingleStaff& staff = *hover.SingleStaff1;
+    // The guitar's open strings and its 12th fret, written an octave up.
+    for (int note : {40, 64, 76}) {
+        hover.ShowCommand(3, note, true);
+        EXPECT_EQ(staff.Ottava(), 0) << note;
+    }
+    hover.ShowCommand(3, 88, true);
+    EXPECT_EQ(staff.Ottava(), 1) << "E7 as written needs 8va on this small staff";
+    hover.ShowCommand(0);
+    EXPECT_EQ(staff.Ottava(), 0) << "an empty staff shows no sign";
+}
 
 TEST_F(HoverStaffTest, WithNoSavedPlaceItOpensAsDesigned)
 {
