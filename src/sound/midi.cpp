@@ -363,15 +363,23 @@ int TMidi::ChannelPatch(int channel) const
     return validChannel(channel) ? m_channels[size_t(channel)].program : 0;
 }
 
+int PitchBendValue(int cents)
+{
+    // 8192 steps span the 200 cents of the range; rounded to the nearest step.
+    const int bounded = std::clamp(cents, -PitchBendRangeCents, PitchBendRangeCents);
+    const int half = bounded >= 0 ? PitchBendRangeCents / 2 : -PitchBendRangeCents / 2;
+    const int steps = (bounded * PitchBendCentre + half) / PitchBendRangeCents;
+    return std::clamp(PitchBendCentre + steps, 0, PitchBendMax);
+}
+
 bool TMidi::SetChannelDetune(int channel, int cents)
 {
-    // Beyond two semitones the bend value leaves its 16-bit range.
-    if (!usable() || !validChannel(channel) || cents < -200 || cents > 200)
+    // The bend reaches two semitones at most.
+    if (!usable() || !validChannel(channel) || cents < -PitchBendRangeCents || cents > PitchBendRangeCents)
         return false;
-    // The bend value is split into its low and high byte (not 7-bit halves):
-    // the high byte carries the coarse bend, 63 at 0 cents, 67 at 10 cents.
-    const int bend = 16349 + cents * 16348 / 200;
-    if (!SendShortMessage(0xE0 + channel, bend % 256, bend / 256))
+    // Data bytes carry 7 bits each: the low half of the bend first.
+    const int bend = PitchBendValue(cents);
+    if (!SendShortMessage(0xE0 + channel, bend & 0x7F, bend >> 7))
         return false;
     m_channels[size_t(channel)].detune = cents;
     return true;

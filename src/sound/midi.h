@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// Pitch bend is one 14-bit value, 8192 for no bend; synthesizers bend by up
+// to two semitones either way unless told otherwise.
+inline constexpr int PitchBendCentre = 8192;
+inline constexpr int PitchBendMax = 16383;
+inline constexpr int PitchBendRangeCents = 200;
+// The bend value that detunes by `cents` (-200..200), to the nearest step.
+int PitchBendValue(int cents);
+
 // The General MIDI program name of `program` (taken modulo 128).
 std::string PatchName(int program);
 

@@ -75,14 +75,16 @@ TEST_F(MidiTest, MasterVolumeScalesVelocity)
     EXPECT_EQ(port->sent, (std::vector<Bytes>{{0x90, 60, 100}, {0x90, 62, 39}}));
 }
 
-TEST_F(MidiTest, DetuneSplitsBendIntoLowAndHighByte)
+TEST_F(MidiTest, DetuneSendsTheFourteenBitBendAsTwoSevenBitHalves)
 {
     openAndClear();
     struct Case {
         int cents;
         Bytes bytes;
     };
-    const Case cases[] = {{0, {0xE6, 221, 63}}, {10, {0xE6, 14, 67}}, {-10, {0xE6, 172, 60}}};
+    // 8192 is no bend; 200 cents is the top of the range, one step short of 16384.
+    const Case cases[] = {{0, {0xE6, 0, 64}},  {10, {0xE6, 26, 67}},    {-10, {0xE6, 102, 60}},
+                          {5, {0xE6, 77, 65}}, {200, {0xE6, 127, 127}}, {-200, {0xE6, 0, 0}}};
     for (const Case& c : cases) {
         port->sent.clear();
         EXPECT_TRUE(midi->SetChannelDetune(6, c.cents));
@@ -90,7 +92,21 @@ TEST_F(MidiTest, DetuneSplitsBendIntoLowAndHighByte)
         EXPECT_EQ(midi->ChannelDetune(6), c.cents);
     }
     EXPECT_FALSE(midi->SetChannelDetune(6, 500)) << "beyond the bend range";
-    EXPECT_EQ(midi->ChannelDetune(6), -10);
+    EXPECT_EQ(midi->ChannelDetune(6), -200);
+
+    // Every setting gives valid data bytes and a bend that grows with the cents.
+    int previous = -1;
+    for (int cents = -200; cents <= 200; ++cents) {
+        port->sent.clear();
+        ASSERT_TRUE(midi->SetChannelDetune(6, cents));
+        const Bytes& sent = port->sent.at(0);
+        ASSERT_LE(sent[1], 127) << cents;
+        ASSERT_LE(sent[2], 127) << cents;
+        const int bend = sent[1] | (sent[2] << 7);
+        EXPECT_GT(bend, previous) << cents;
+        EXPECT_NEAR((bend - 8192) * 200.0 / 8192, cents, 0.025) << cents;
+        previous = bend;
+    }
 }
 
 TEST_F(MidiTest, ThirtyThirdNoteStopsTheOldest)

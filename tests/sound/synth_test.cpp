@@ -65,6 +65,41 @@ double fundamentalHz(const std::vector<float>& samples)
     return 0;
 }
 
+// The frequency of a steady tone near `approxHz`, measured over many
+// periods at once so that a fraction of a cent shows: the lag of the best
+// correlation near `periods` periods, refined between its neighbours.
+double preciseHz(const std::vector<float>& samples, double approxHz, int periods = 40)
+{
+    const double approxLag = periods * Rate / approxHz;
+    const int low = int(approxLag * 0.985);
+    const int high = int(approxLag * 1.015) + 1;
+    const size_t window = samples.size() - size_t(high) - 1;
+    const auto correlation = [&](int lag) {
+        double sum = 0;
+        for (size_t i = 0; i < window; ++i)
+            sum += double(samples[i]) * samples[i + size_t(lag)];
+        return sum;
+    };
+    int bestLag = low;
+    double best = correlation(low);
+    for (int lag = low + 1; lag <= high; ++lag) {
+        const double c = correlation(lag);
+        if (c > best) {
+            best = c;
+            bestLag = lag;
+        }
+    }
+    const double a = correlation(bestLag - 1);
+    const double b = correlation(bestLag + 1);
+    const double shift = 0.5 * (a - b) / (a - 2 * best + b);
+    return periods * Rate / (bestLag + shift);
+}
+
+double centsBetween(double hz, double referenceHz)
+{
+    return 1200.0 * std::log2(hz / referenceHz);
+}
+
 class SynthTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,6 +161,38 @@ TEST_F(SynthTest, BassNoteAndDetuneReachTheSynth)
     ASSERT_TRUE(midi->PlayNote(45, 0, 5000));
     left = render(0.8);
     EXPECT_NEAR(fundamentalHz({left.begin() + Rate / 5, left.end()}), 123.47, 123.47 * 0.02);
+}
+
+TEST_F(SynthTest, DoubledCourseDetuneRisesACentWithEachSetting)
+{
+    // The mandolin's second string: guitar sound on channel 6, A4, detuned
+    // by each setting the custom dialog offers, against the note with no bend.
+    // FluidSynth 2 bends a full wheel by 198.4 cents, not 200, and tunes its
+    // voices in whole cents (truncating), so N cents sound as N - 1 from
+    // 1 cent on: within a cent of the setting, and one cent per step.
+    constexpr int channel = 6;
+    constexpr int note = 69;
+    ASSERT_TRUE(midi->SetChannelPatch(channel, 25));
+    const auto measure = [&] {
+        midi->AllNotesOff();
+        render(1.5);
+        EXPECT_TRUE(midi->PlayNote(note, channel, 5000));
+        const std::vector<float> left = render(0.7);
+        return preciseHz({left.begin() + Rate / 10, left.end()}, 440.0);
+    };
+    const double reference = measure();
+    ASSERT_NEAR(reference, 440.0, 440.0 * 0.01);
+    std::vector<double> sounded;
+    for (int cents = 0; cents <= 10; ++cents) {
+        ASSERT_TRUE(midi->SetChannelDetune(channel, cents));
+        sounded.push_back(centsBetween(measure(), reference));
+        EXPECT_NEAR(sounded.back(), cents, 1.1) << "setting " << cents;
+    }
+    EXPECT_NEAR(sounded[0], 0.0, 0.1) << "no detune, no bend";
+    for (size_t i = 2; i < sounded.size(); ++i)
+        EXPECT_NEAR(sounded[i] - sounded[i - 1], 1.0, 0.15) << "from setting " << i - 1 << " to " << i;
+    ASSERT_TRUE(midi->SetChannelDetune(channel, -7));
+    EXPECT_NEAR(centsBetween(measure(), reference), -7, 1.1);
 }
 
 TEST_F(SynthTest, SilencedNoteDecaysToSilence)
