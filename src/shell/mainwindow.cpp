@@ -39,6 +39,7 @@
 #include "timing/commandqueue.h"
 #include "timing/windowmessage.h"
 #include "users/currentuser.h"
+#include "users/profileinstrument.h"
 #include "users/user.h"
 #include "viewer/frameviewer.h"
 
@@ -651,17 +652,7 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
 
 void TfmVtrMain::applyInstrumentSettings()
 {
-    const TUser& user = Profile();
-    VGuitar->SetMandolin(user.GetBoolSetting(bMandolin));
-    VGuitar->SetOption(GuitarModel::opBassStrings, user.GetIntSetting(iBassStrings));
-    VGuitar->SetFlag(GuitarModel::flBass, user.GetBoolSetting(bBass));
-    const std::string tuning = user.GetStringSetting(sTuning);
-    if (!tuning.empty())
-        VGuitar->SetTuningString(tuning);
-    VGuitar->SetFlag(GuitarModel::flCustom, user.GetBoolSetting(bCustom));
-    VGuitar->SetFlag(GuitarModel::flHeadstockRight, user.GetBoolSetting(bHeadstockRight));
-    VGuitar->SetFlag(GuitarModel::flFirstStringDown, user.GetBoolSetting(bFirstStringDown));
-    VGuitar->SetFlag(GuitarModel::flNylon, user.GetBoolSetting(bNylon));
+    ApplyProfileInstrument(Profile(), *VGuitar);
     InstrumentIndex = VGuitar->CurrentKind();
     m_display->FitStringEdits();
     m_display->ApplyInstrumentClef();

@@ -10,7 +10,9 @@
 #include "drill/drillrunner.h"
 #include "drill/exercisewalk.h"
 #include "instrument/fretboard.h"
+#include "instrument/fretchoice.h"
 #include "instrument/keychoice.h"
+#include "instrument/woodlook.h"
 #include "platform/prompter.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
@@ -42,17 +44,6 @@
 using namespace UserOptions;
 
 namespace {
-
-// Fret and inlay colours (0x00BBGGRR) for the light and the dark woods.
-constexpr int FretColourOnLightWood = 0x808080;
-constexpr int FretColourOnDarkWood = 0xC0C0C0;
-constexpr int InlayOnLightWood = 0x000000;
-constexpr int InlayOnDarkWood = 0xFFFFFF;
-
-bool isDarkWood(int wood)
-{
-    return (wood >= 1 && wood <= 5) || wood == 11;
-}
 
 // The values that check a check box of a "&" command.
 bool isTrueValue(const std::string& value)
@@ -481,9 +472,8 @@ void TPageCommands::StringShuttle(const std::string& command)
 
 bool TPageCommands::SetFretNo(int index)
 {
-    static constexpr int fretCounts[] = {19, 24, 15, 13};
-    const bool known = index >= 0 && index < 4;
-    const int frets = known ? fretCounts[index] : 19;
+    const bool known = IsFretChoice(index);
+    const int frets = FretCountOfChoice(index);
     TVGuitar* board = m_window.VGuitar;
     if (board->GetValue(GuitarModel::viFretMax) != frets) {
         board->SetValue(GuitarModel::viFretMax, frets);
@@ -659,11 +649,11 @@ void TPageCommands::SelectWood(int index)
             const TFileColl& woods = m_window.FbdColl;
             m_window.JpgImage1.LoadFromData(BytesOf(woods.LoadToString(woods.NameOf(wood))));
             board->SetWoodPicture(m_window.JpgImage1.Picture());
-            board->SetFlag(GuitarModel::flStringShadows, wood == 0);
+            board->SetFlag(GuitarModel::flStringShadows, WoodLookOf(wood).stringShadows);
             board->Repaint();
         }
     }
-    const bool dark = isDarkWood(m_woodIndex);
-    board->SetFretColour(ColourFromBgr(dark ? FretColourOnDarkWood : FretColourOnLightWood));
-    board->SetInlayDotColour(ColourFromBgr(dark ? InlayOnDarkWood : InlayOnLightWood));
+    const WoodLook look = WoodLookOf(m_woodIndex);
+    board->SetFretColour(ColourFromBgr(static_cast<int>(look.fretColour)));
+    board->SetInlayDotColour(ColourFromBgr(static_cast<int>(look.inlayColour)));
 }

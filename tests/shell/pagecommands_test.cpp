@@ -12,6 +12,7 @@
 #include "instrument/keychoice.h"
 #include "notation/singlestaff.h"
 #include "notation/staffgeometry.h"
+#include "platform/programdir.h"
 #include "shell/controlbar.h"
 #include "shell/midicontrol.h"
 #include "shell/navigation.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -391,6 +393,29 @@ TEST_F(PageCommandsTest, ARefusedPickerIsShownAgainWithWhatIsInForce)
         c.check();
     }
     EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+}
+
+TEST_F(PageCommandsTest, WoodsFromDiskTakeTheDarkWoodsLook)
+{
+    // A wood the user added beside the program comes after the twelve it carries.
+    QImage wood(64, 16, QImage::Format_RGB32);
+    wood.fill(QColor(90, 50, 30));
+    ASSERT_TRUE(wood.save(QString::fromStdString(ProgramDir() + "fbd_walnut.jpg"), "JPEG"));
+    auto window = open();
+    std::filesystem::remove(ProgramDir() + "fbd_walnut.jpg");
+    TVGuitar* board = part<TVGuitar>(*window, "VGuitar");
+
+    const QColor grey(0x80, 0x80, 0x80);
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    for (int index = 0; index <= 12; ++index) {
+        SCOPED_TRACE(index);
+        const bool light = index == 0 || (index >= 6 && index <= 10);
+        EXPECT_TRUE(window->Commands().SetFbd(index)) << "a wood the window has";
+        EXPECT_EQ(window->Commands().WoodIndex(), index);
+        EXPECT_EQ(board->FretColour(), light ? grey : silver);
+        EXPECT_EQ(board->InlayDotColour(), light ? QColor(Qt::black) : QColor(Qt::white));
+        EXPECT_EQ(board->GetFlag(GuitarModel::flStringShadows), index == 0);
+    }
 }
 
 TEST_F(PageCommandsTest, ThePrintQuestionPrintsTheClientPageOnlyOnYes)

@@ -5,14 +5,17 @@
 // own collections.
 
 #include "base/filehelpers.h"
+#include "base/useroptions.h"
 #include "content/embeddedcollections.h"
 #include "content/filecoll.h"
+#include "instrument/fretchoice.h"
 #include "instrument/guitarmodel.h"
 #include "notation/singlestaff.h"
 #include "pages/pageengine.h"
 #include "pages/pagestate.h"
 #include "platform/prompter.h"
 #include "sound/mididevice.h"
+#include "users/profileinstrument.h"
 #include "users/user.h"
 
 #include <QDir>
@@ -84,8 +87,7 @@ inline bool parseOptions(const std::vector<std::string>& args, Options& options)
              : arg == "--instrument" ? options.instrument
                                      : options.pagesDir) = args[++i];
         } else if (arg == "--frets" && hasValue) {
-            if (!parseInt(args[++i], options.frets) ||
-                (options.frets != 13 && options.frets != 15 && options.frets != 19 && options.frets != 24)) {
+            if (!parseInt(args[++i], options.frets) || !IsOfferedFretCount(options.frets)) {
                 std::fprintf(stderr, "quillon-tool: --frets takes 13, 15, 19 or 24\n");
                 return false;
             }
@@ -107,8 +109,11 @@ inline bool parseOptions(const std::vector<std::string>& args, Options& options)
     return false;
 }
 
+// The instrument an --instrument option names, whatever the model showed before.
 inline void setKind(GuitarModel& model, const std::string& kind)
 {
+    model.SetMandolin(false);
+    model.SetFlag(GuitarModel::flCustom, false);
     model.SetFlag(GuitarModel::flBass, false);
     if (kind.rfind("bass", 0) == 0) {
         model.SetOption(GuitarModel::opBassStrings, kind[4] - '0');
@@ -117,30 +122,6 @@ inline void setKind(GuitarModel& model, const std::string& kind)
         model.SetFlag(GuitarModel::flCustom, true);
     } else if (kind == "mandolin") {
         model.SetMandolin(true);
-    }
-}
-
-// The instrument the profile was last used with.
-inline std::string profileKind(const TUser& user)
-{
-    if (user.GetBoolSetting(31))
-        return "mandolin";
-    if (user.GetBoolSetting(1))
-        return "bass" + std::to_string(user.GetIntSetting(10));
-    return user.GetBoolSetting(17) ? "custom" : "guitar";
-}
-
-inline int fretsOfChoice(int choice)
-{
-    switch (choice) {
-    case 1:
-        return 24;
-    case 2:
-        return 15;
-    case 3:
-        return 13;
-    default:
-        return 19;
     }
 }
 
@@ -176,17 +157,16 @@ public:
             }
             m_user->SetFretboard(&m_instrument);
         }
-        setKind(m_instrument, !options.instrument.empty() ? options.instrument
-                              : m_user                    ? profileKind(*m_user)
-                                                          : "guitar");
-        if (m_user) {
-            m_instrument.SetFlag(GuitarModel::flHeadstockRight, m_user->GetBoolSetting(3));
-            m_instrument.SetFlag(GuitarModel::flFirstStringDown, m_user->GetBoolSetting(4));
-            m_instrument.SetFlag(GuitarModel::flNylon, m_user->GetBoolSetting(13));
-        }
-        m_instrument.SetValue(GuitarModel::viFretMax,
-                              options.frets ? options.frets
-                                            : fretsOfChoice(m_user ? m_user->GetIntSetting(12) : 0));
+        // The profile's instrument and look; --instrument names another kind.
+        if (m_user)
+            ApplyProfileInstrument(*m_user, m_instrument);
+        if (!options.instrument.empty())
+            setKind(m_instrument, options.instrument);
+        m_instrument.SetValue(
+            GuitarModel::viFretMax,
+            options.frets
+                ? options.frets
+                : FretCountOfChoice(m_user ? m_user->GetIntSetting(UserOptions::iFretChoice) : fcFrets19));
 
         if (!options.pagesDir.empty()) {
             if (!loadPagesDir(options.pagesDir, m_htmColl)) {
@@ -204,12 +184,13 @@ public:
                 m_state.woods.push_back(woods.NameOf(i));
         }
         if (m_user)
-            m_state.woodIndex = woods.Count() > 0 ? m_user->GetIntSetting(11) % woods.Count() : 0;
+            m_state.woodIndex =
+                woods.Count() > 0 ? m_user->GetIntSetting(UserOptions::iWood) % woods.Count() : 0;
 
         TMidiDevice& midi = TheMidiDevice();
         for (int i = 0; i < midi.Count(); ++i)
             m_state.midiDevices.push_back(midi.DeviceName(i));
-        m_state.openMidiDevice = m_user ? m_user->GetIntSetting(9) : 0;
+        m_state.openMidiDevice = m_user ? m_user->GetIntSetting(UserOptions::iMidiDevice) : 0;
 
         m_state.user = m_user.get();
         m_state.pageCounter = options.pageCounter;

@@ -8,10 +8,12 @@
 #include "content/filecoll.h"
 #include "controls/pianokeyboard.h"
 #include "instrument/fretboard.h"
+#include "instrument/fretchoice.h"
 #include "instrument/jpgimage.h"
 #include "instrument/markcodes.h"
 #include "instrument/noteglyph.h"
 #include "instrument/notenames.h"
+#include "instrument/woodlook.h"
 #include "notation/singlestaff.h"
 #include "notation/staffglyphs.h"
 
@@ -137,7 +139,13 @@ bool selectInstrument(TVGuitar& board, const std::string& kind)
     return true;
 }
 
-// Woods 0 and 6..10 are light: grey frets and black inlays; the rest dark.
+QColor colourOf(uint32_t bgr)
+{
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// A wood the program carries, drawn the way the window draws it.
 bool applyWood(TVGuitar& board, int index)
 {
     TFileColl woods;
@@ -149,10 +157,10 @@ bool applyWood(TVGuitar& board, int index)
     if (!holder.LoadFromData(QByteArray(jpeg.data(), static_cast<qsizetype>(jpeg.size()))))
         return false;
     board.SetWoodPicture(holder.Picture());
-    board.SetFlag(GuitarModel::flStringShadows, index == 0);
-    const bool light = index == 0 || (index >= 6 && index <= 10);
-    board.SetFretColour(light ? QColor(0x80, 0x80, 0x80) : QColor(0xC0, 0xC0, 0xC0));
-    board.SetInlayDotColour(light ? Qt::black : Qt::white);
+    const WoodLook look = WoodLookOf(index);
+    board.SetFlag(GuitarModel::flStringShadows, look.stringShadows);
+    board.SetFretColour(colourOf(look.fretColour));
+    board.SetInlayDotColour(colourOf(look.inlayColour));
     return true;
 }
 
@@ -175,7 +183,7 @@ int renderFretboard(const std::vector<std::string>& args)
         return usageError("--instrument is one of guitar, bass4, bass5, bass6, custom, mandolin");
     if (a.values.count("--frets")) {
         int frets = 0;
-        if (!parseInt(a.values["--frets"].back(), frets) || (frets != 13 && frets != 15 && frets != 19 && frets != 24))
+        if (!parseInt(a.values["--frets"].back(), frets) || !IsOfferedFretCount(frets))
             return usageError("--frets is 13, 15, 19 or 24");
         board.SetValue(GuitarModel::viFretMax, frets);
     }
