@@ -6,15 +6,26 @@
 #include "page_tool_setup.h"
 #include "toolcommand.h"
 
+#include "base/filehelpers.h"
 #include "base/textutil.h"
+#include "base/useroptions.h"
 #include "drill/drill.h"
 #include "drill/drillhost.h"
 #include "drill/drillrunner.h"
+#include "instrument/fretchoice.h"
 #include "instrument/guitarmodel.h"
+#include "instrument/markcodes.h"
 #include "sound/midi.h"
+#include "sound/midichannels.h"
 #include "sound/mididevice.h"
 #include "sound/midisystem.h"
+#include "users/profileinstrument.h"
 #include "users/user.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -43,29 +54,37 @@ extern "C" void __sanitizer_purge_allocator();
 namespace {
 
 const char* const Usage =
-    "drill soak --type 3|4 [--questions N] [--answers right|wrong|mixed]\n"
-    "           [--instrument guitar|bass4|bass5|bass6|custom|mandolin]\n"
-    "                                             run a question-and-answer drill (3 position to note,\n"
-    "                                             4 note to position) for N questions (default 1000) on\n"
-    "                                             a stepped clock, answering as a user would; then check\n"
-    "                                             that no note still sounds, memory stayed put and the\n"
-    "                                             progress map holds the recorded answers (exit code 1\n"
-    "                                             when a check fails)";
+    "drill soak --type 1|2|3|4 [--questions N] [--answers right|wrong|mixed] [--seed S]\n"
+    "           [--instrument guitar|bass4|bass5|bass6|custom|mandolin] [--profile USER.DAT] [--json]\n"
+    "                                             run a drill for N questions (default 1000) on a\n"
+    "                                             stepped clock: 1 and 2 are the pacing drills (position\n"
+    "                                             to note, note to position) at the metronome's pace, 3\n"
+    "                                             and 4 the question-and-answer drills, answered as a\n"
+    "                                             user would; then check that no note is left sounding,\n"
+    "                                             no tick was lost, memory stayed put and the progress\n"
+    "                                             map holds exactly the recorded answers. --profile takes\n"
+    "                                             the instrument, frets, answer time, pace and progress\n"
+    "                                             of a user file (which is only read); --seed varies the\n"
+    "                                             questions and answers (default 13); --json prints one\n"
+    "                                             JSON line for scripts (exit code 1 when a check fails)";
 
 constexpr int MaxQuestions = 10000000;
 // The drill area: frets 0 to 7 of every string, so that about half the
 // answers land in the progress map (frets 0 to 3) and half outside it.
 constexpr int AreaLastFret = 7;
 constexpr int AnswerTimeMs = 3000;
+constexpr int PacingMM = 60;
 // Growth of the resident memory over the whole run that is still fine.
 constexpr long MemoryLimitKb = 2048;
-// Answers and drill questions both draw from fixed seeds: every run is the same.
-constexpr uint32_t DrillSeed = 13;
-constexpr uint32_t AnswerSeed = 1313;
+// Answers and drill questions both draw from seeds: the same seed, the same run.
+constexpr uint32_t DefaultSeed = 13;
+constexpr uint32_t AnswerSeedOffset = 1300;
 // The answers a history word of the map holds: 28 bits under its marker,
 // the first 7 of which are filler below the first answer.
 constexpr int WordBits = 28;
 constexpr int WordFiller = 7;
+// Where the drill's clock starts.
+constexpr std::int64_t ClockStart = 1000000;
 
 int usageError(const std::string& message)
 {
@@ -80,8 +99,16 @@ struct SoakArguments {
     int questions = 1000;
     AnswerMix answers = AnswerMix::Mixed;
     std::string answersName = "mixed";
-    std::string instrument = "guitar";
+    std::string instrument; // empty: the profile's, or the guitar
+    uint32_t seed = DefaultSeed;
+    std::string profile;
+    bool json = false;
 };
+
+bool isPacing(TDrillType type)
+{
+    return type == dtPosToNotePacing || type == dtNoteToPosPacing;
+}
 
 // Empty when the arguments are good, else what is wrong with them.
 std::string parseArguments(const std::vector<std::string>& args, SoakArguments& out)
@@ -93,8 +120,12 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
     bool typeGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
+        if (option == "--json") {
+            out.json = true;
+            continue;
+        }
         if (option != "--type" && option != "--questions" && option != "--answers" &&
-            option != "--instrument")
+            option != "--instrument" && option != "--seed" && option != "--profile")
             return StartsWith(option, "--") ? "unknown option " + option
                                             : "unexpected argument \"" + option + "\"";
         if (i + 1 >= args.size())
@@ -102,8 +133,10 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
         const std::string& value = args[++i];
         if (option == "--type") {
             const std::optional<int> type = ParseInt(value);
-            if (!type || (*type != dtPosToNote && *type != dtNoteToPos))
-                return "--type is 3 (position to note) or 4 (note to position), not \"" + value + "\"";
+            if (!type || *type < dtPosToNotePacing || *type > dtNoteToPos)
+                return "--type is 1 or 2 (pacing: position to note, note to position) or 3 or 4 "
+                       "(question and answer), not \"" +
+                       value + "\"";
             out.type = static_cast<TDrillType>(*type);
             typeGiven = true;
         } else if (option == "--questions") {
@@ -122,6 +155,13 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
             else
                 return "--answers is right, wrong or mixed, not \"" + value + "\"";
             out.answersName = value;
+        } else if (option == "--seed") {
+            const std::optional<int> seed = ParseInt(value);
+            if (!seed || *seed < 0)
+                return "--seed is a number from 0 to 2147483647, not \"" + value + "\"";
+            out.seed = static_cast<uint32_t>(*seed);
+        } else if (option == "--profile") {
+            out.profile = value;
         } else {
             if (!pagetool::knownKind(value))
                 return "unknown instrument \"" + value + "\"";
@@ -134,7 +174,8 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
 }
 
 // An output device that only keeps count: the notes it was told to start
-// and have not been told to stop, and the messages it got.
+// and have not been told to stop (with the time each started), the
+// metronome ticks it sounded and the messages it got.
 class CountingOutput : public MidiOutput {
 public:
     MidiDeviceRecord caps() const override
@@ -153,17 +194,28 @@ public:
         const int status = message.status & 0xF0;
         const int channel = message.status & 0x0F;
         if (status == 0x90 && message.data2 > 0) {
-            sounding.insert({channel, message.data1});
+            sounding[{channel, message.data1}] = clock ? clock() : 0;
+            if (channel == MidiChannel::Metronome)
+                ++ticksSounded;
         } else if (status == 0x80 || status == 0x90) {
             sounding.erase({channel, message.data1});
         } else if (status == 0xB0 && (message.data1 == 120 || message.data1 == 123)) {
-            std::erase_if(sounding, [channel](const auto& note) { return note.first == channel; });
+            std::erase_if(sounding, [channel](const auto& note) { return note.first.first == channel; });
         }
         return true;
     }
 
-    std::set<std::pair<int, int>> sounding; // (channel, note)
+    // The notes still sounding that were started before `time`.
+    long long soundingSince(std::int64_t time) const
+    {
+        return std::count_if(sounding.begin(), sounding.end(),
+                             [time](const auto& note) { return note.second < time; });
+    }
+
+    std::map<std::pair<int, int>, std::int64_t> sounding; // (channel, note) -> started
     long long messages = 0;
+    long long ticksSounded = 0;
+    std::function<std::int64_t()> clock;
 };
 
 class CountingSystem : public MidiSystem {
@@ -188,7 +240,11 @@ class SoakHost : public DrillHost {
 public:
     explicit SoakHost(TMidi& midi) : m_midi(midi) {}
 
-    void SetMark(int, int, int) override {}
+    void SetMark(int, int, int code) override
+    {
+        if (MarkWithin(code, mkNoteDotFlat, mkNoteDotSharp + 11))
+            ++noteMarks;
+    }
     void ClearMarks() override {}
     void SetClickedPlace(int, int) override {}
     void ShowArea(int, int, int, int, bool) override {}
@@ -218,7 +274,11 @@ public:
     void Beep() override { ++beeps; }
     void StopNote(int note, int channel) override { m_midi.NoteOn(note, channel, 0); }
     bool StaffShown() const override { return true; }
-    void SetMetronome(bool enabled, unsigned) override { metronomeOn = enabled; }
+    void SetMetronome(bool enabled, unsigned intervalMs) override
+    {
+        metronomeOn = enabled;
+        metronomeMs = intervalMs;
+    }
     void Post(int message, std::intptr_t wParam, std::int64_t lParam) override
     {
         posted.push_back({message, wParam, lParam});
@@ -263,8 +323,10 @@ public:
     std::vector<std::string> messages;
     int staffClears = 0;
     long long beeps = 0;
+    long long noteMarks = 0;
     bool metronomeOn = false;
-    std::int64_t now = 1000000;
+    unsigned metronomeMs = 0;
+    std::int64_t now = ClockStart;
 
 private:
     TMidi& m_midi;
@@ -295,7 +357,10 @@ struct Answer {
 
 class AnswerSource {
 public:
-    explicit AnswerSource(AnswerMix mix) : m_mix(mix) {}
+    AnswerSource(AnswerMix mix, uint32_t seed, int answerTimeMs)
+        : m_mix(mix), m_answerTimeMs(answerTimeMs), m_random(seed)
+    {
+    }
 
     Answer next()
     {
@@ -322,12 +387,12 @@ public:
 private:
     int between(int low, int high) { return low + upTo(high - low); }
     // Within the answer time, its last millisecond included.
-    int quick() { return upTo(9) == 0 ? AnswerTimeMs : between(300, AnswerTimeMs); }
+    int quick() { return upTo(9) == 0 ? m_answerTimeMs : between(300, m_answerTimeMs); }
     // Over the answer time but still recorded, 14999 ms included.
     int slow()
     {
         return upTo(9) == 0 ? static_cast<int>(TDrillRunner::RecordLimitMs) - 1
-                            : between(AnswerTimeMs + 1, static_cast<int>(TDrillRunner::RecordLimitMs) - 1);
+                            : between(m_answerTimeMs + 1, static_cast<int>(TDrillRunner::RecordLimitMs) - 1);
     }
     // Away from the instrument: 15 s or more, 15000 ms itself included.
     int away()
@@ -337,7 +402,8 @@ private:
     }
 
     AnswerMix m_mix;
-    std::mt19937 m_random{AnswerSeed};
+    int m_answerTimeMs;
+    std::mt19937 m_random;
 };
 
 struct Place {
@@ -357,13 +423,21 @@ struct MapCell {
     }
 };
 
-// The history word of a place after `answers` (true: a miss), oldest first:
-// a marker bit over the filler and the answers, at most 28 bits of them.
-uint32_t expectedWord(const std::vector<bool>& answers)
+// The history word of a place that held `start` after `answers` (true: a
+// miss), oldest first: a marker bit over the filler and the answers, at most
+// 28 bits of them.
+uint32_t expectedWord(uint32_t start, const std::vector<bool>& answers)
 {
     if (answers.empty())
-        return 0;
-    std::vector<bool> bits(WordFiller, false);
+        return start;
+    std::vector<bool> bits;
+    if (start == 0) {
+        bits.assign(WordFiller, false);
+    } else {
+        const int marker = static_cast<int>(std::bit_width(start)) - 1;
+        for (int bit = marker - 1; bit >= 0; --bit)
+            bits.push_back(((start >> bit) & 1u) != 0);
+    }
     bits.insert(bits.end(), answers.begin(), answers.end());
     const size_t kept = std::min(bits.size(), static_cast<size_t>(WordBits));
     uint32_t word = 1u << kept;
@@ -377,12 +451,150 @@ std::pair<int, int> heldAnswers(uint32_t word)
 {
     if (word == 0)
         return {0, 0};
-    int marker = 31;
-    while (!(word & (1u << marker)))
-        --marker;
+    const int marker = static_cast<int>(std::bit_width(word)) - 1;
     const int held = std::max(0, marker - WordFiller);
     const uint32_t low = held > 0 ? word & ((1u << held) - 1) : 0;
     return {held, std::popcount(low)};
+}
+
+std::string typeName(TDrillType type)
+{
+    switch (type) {
+    case dtPosToNotePacing:
+        return "pacing, position to note";
+    case dtNoteToPosPacing:
+        return "pacing, note to position";
+    case dtPosToNote:
+        return "position to note";
+    default:
+        return "note to position";
+    }
+}
+
+std::string kindName(GuitarModel::Kind kind)
+{
+    static const char* const names[] = {"guitar", "bass4", "bass5", "bass6", "custom", "mandolin"};
+    return names[static_cast<int>(kind)];
+}
+
+std::unique_ptr<MidiSystem> countingSystem(CountingOutput*& output)
+{
+    auto system = std::make_unique<CountingSystem>();
+    output = &system->counting;
+    return system;
+}
+
+// Everything one soak works with: the program's own MIDI code over a
+// counting output, the user, the instrument, the drill and its runner.
+struct SoakRig {
+    SoakRig()
+        : device(countingSystem(output)), midi(device), drill(instrument), host(midi),
+          runner(drill, host, instrument, user)
+    {
+        output->clock = [this] { return host.now; };
+    }
+
+    CountingOutput* output = nullptr;
+    TMidiDevice device;
+    TMidi midi;
+    TUser user;
+    GuitarModel instrument;
+    TVtrDrill drill;
+    SoakHost host;
+    TDrillRunner runner;
+
+    std::string instrumentName;
+    MapFamily family = MapFamily::Guitar;
+    std::vector<Place> area;
+    // The progress as the run found it, every word of every map.
+    std::map<MapCell, uint32_t> mapBefore;
+};
+
+constexpr MapFamily Families[] = {MapFamily::Bass, MapFamily::Custom, MapFamily::Guitar};
+// Strings 0 to 7 cover the places of every map (the guitar's from 1, the bass's to 5).
+constexpr int MapStrings = 8;
+
+// The profile is read from a copy: a damaged file is set aside by the loader,
+// and the soak never moves or writes the user's own.
+bool loadProfileCopy(const std::string& path, TUser& user, std::string& error)
+{
+    if (!FileExists(path)) {
+        error = "there is no profile " + path;
+        return false;
+    }
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QString::fromLatin1(TUser::ProfileFileName));
+    const QString original = QString::fromStdString(path);
+    const QString marker = QFileInfo(original).dir().filePath(QString::fromLatin1(TUser::MarkerFileName));
+    if (!copyDir.isValid() || !QFile::copy(original, copy) ||
+        (QFile::exists(marker) &&
+         !QFile::copy(marker, copyDir.filePath(QString::fromLatin1(TUser::MarkerFileName))))) {
+        error = "cannot read the profile " + path;
+        return false;
+    }
+    if (!user.LoadProfile(copy.toStdString())) {
+        error = "the profile " + path + " is damaged";
+        return false;
+    }
+    return true;
+}
+
+// Empty when the rig is ready to run, else what stopped it.
+std::string setUpSoak(const SoakArguments& arguments, SoakRig& rig)
+{
+    GuitarModel& instrument = rig.instrument;
+    TVtrDrill& drill = rig.drill;
+    int answerTimeMs = AnswerTimeMs;
+    int mm = PacingMM;
+    if (!arguments.profile.empty()) {
+        std::string error;
+        if (!loadProfileCopy(arguments.profile, rig.user, error))
+            return error;
+        ApplyProfileInstrument(rig.user, instrument);
+        instrument.SetValue(GuitarModel::viFretMax,
+                            FretCountOfChoice(rig.user.GetIntSetting(UserOptions::iFretChoice)));
+        answerTimeMs = rig.user.GetIntSetting(UserOptions::iAnswerTime);
+        mm = rig.user.GetIntSetting(UserOptions::iMetronome);
+    } else {
+        instrument.SetValue(GuitarModel::viFretMax, 19);
+    }
+    if (!arguments.instrument.empty())
+        pagetool::setKind(instrument, arguments.instrument);
+    rig.user.SetFretboard(&instrument);
+    rig.instrumentName = kindName(instrument.CurrentKind());
+    rig.family = TUser::FamilyOf(instrument);
+    for (MapFamily family : Families)
+        for (int string = 0; string < MapStrings; ++string)
+            for (int fret = 0; fret <= TUser::MapLastFret; ++fret)
+                for (int spelling = 0; spelling <= 1; ++spelling)
+                    rig.mapBefore[{family, string, fret, spelling}] =
+                        rig.user.MapWord(family, string, fret, spelling);
+
+    if (!rig.midi.OpenAny())
+        return "the counting MIDI output did not open";
+    rig.runner.SeedSource = [seed = arguments.seed] { return seed; };
+
+    drill.DrillType = arguments.type;
+    drill.FromString = instrument.FirstString();
+    drill.ToString = instrument.LastString();
+    drill.FromFret = 0;
+    drill.ToFret = std::min(AreaLastFret, instrument.GetValue(GuitarModel::viFretMax));
+    drill.Timed = true;
+    drill.AnswerTimeMs = answerTimeMs;
+    drill.FbdPlayNote = true;
+    drill.FbdPlayChord = true;
+    // Note-to-position questions name their note in either spelling.
+    drill.RandomSpelling = arguments.type == dtNoteToPos || arguments.type == dtNoteToPosPacing;
+    drill.Pacing = isPacing(arguments.type);
+    drill.TickOn = true;
+    drill.PacerQ = 1;
+    drill.PacerA = 1;
+    drill.BeatsPerStep = 1;
+    drill.PacerMM = mm;
+    for (int string = drill.FromString; string <= drill.ToString; ++string)
+        for (int fret = drill.FromFret; fret <= drill.ToFret; ++fret)
+            rig.area.push_back({string, fret});
+    return {};
 }
 
 struct Tally {
@@ -393,81 +605,42 @@ struct Tally {
     long long slow = 0;
     long long notRecorded = 0;
     long long verdictsAsGiven = 0;
-    long long beepsExpected = 0;
+    // Pacing drills.
+    long long steps = 0;
+    long long ticksPosted = 0;
+    long long ticksDue = 0;
+    long long answersShown = 0;
+    long long notesLeftAtQuestion = 0;
+    std::string failure;
+    // The answers recorded, place by place, oldest first (true: a miss).
+    std::map<MapCell, std::vector<bool>> recorded;
 };
 
-std::string typeName(TDrillType type)
+// A question-and-answer drill answered as a user would, question by question.
+void runQuestionsAndAnswers(const SoakArguments& arguments, SoakRig& rig, Tally& tally)
 {
-    return type == dtPosToNote ? "position to note" : "note to position";
-}
-
-int soakCommand(const std::vector<std::string>& args)
-{
-    SoakArguments arguments;
-    const std::string problem = parseArguments(args, arguments);
-    if (!problem.empty())
-        return usageError(problem);
-    const auto started = std::chrono::steady_clock::now();
-
-    GuitarModel instrument;
-    pagetool::setKind(instrument, arguments.instrument);
-    instrument.SetValue(GuitarModel::viFretMax, 19);
-    const MapFamily family = TUser::FamilyOf(instrument);
-
-    auto system = std::make_unique<CountingSystem>();
-    CountingOutput& output = system->counting;
-    TMidiDevice device(std::move(system));
-    TMidi midi(device);
-    if (!midi.OpenAny()) {
-        std::fprintf(stderr, "quillon-tool drill: the counting MIDI output did not open\n");
-        return 1;
+    TVtrDrill& drill = rig.drill;
+    SoakHost& host = rig.host;
+    AnswerSource answers(arguments.answers, arguments.seed + AnswerSeedOffset, drill.AnswerTimeMs);
+    if (!rig.runner.StartDrill()) {
+        tally.failure = "the drill did not start";
+        return;
     }
-    TUser user;
-    TVtrDrill drill(instrument);
-    SoakHost host(midi);
-    TDrillRunner runner(drill, host, instrument, user);
-    runner.SeedSource = [] { return DrillSeed; };
-
-    drill.DrillType = arguments.type;
-    drill.FromString = instrument.FirstString();
-    drill.ToString = instrument.LastString();
-    drill.FromFret = 0;
-    drill.ToFret = AreaLastFret;
-    drill.Timed = true;
-    drill.AnswerTimeMs = AnswerTimeMs;
-    drill.FbdPlayNote = true;
-    drill.FbdPlayChord = true;
-    // Note-to-position questions name their note in either spelling.
-    drill.RandomSpelling = arguments.type == dtNoteToPos;
-
-    std::vector<Place> area;
-    for (int string = drill.FromString; string <= drill.ToString; ++string)
-        for (int fret = drill.FromFret; fret <= drill.ToFret; ++fret)
-            area.push_back({string, fret});
-
-    const long memoryBefore = residentKb();
-    AnswerSource answers(arguments.answers);
-    Tally tally;
-    std::map<MapCell, std::vector<bool>> recorded;
-    std::string failure;
-
-    if (!runner.StartDrill())
-        failure = "the drill did not start";
     uint32_t lastQuestionTick = 0;
     int staffClears = host.staffClears;
     const std::int64_t askLimitMs = 60000;
-    while (failure.empty() && tally.asked < arguments.questions) {
+    while (tally.asked < arguments.questions) {
         // Wait for the next question: the ready page or the pause after an answer.
         const std::int64_t giveUp = host.now + askLimitMs;
         while (drill.State != TVtrDrill::stAwaitingAnswer && host.stepTo(giveUp)) {
         }
         if (drill.State != TVtrDrill::stAwaitingAnswer || !drill.Running) {
-            failure = "no question was asked within " + std::to_string(askLimitMs / 1000) + " s";
-            break;
+            tally.failure = "no question was asked within " + std::to_string(askLimitMs / 1000) + " s";
+            return;
         }
         if (tally.asked > 0 && drill.QuestionTick == lastQuestionTick) {
-            failure = "a question was taken for a new one";
-            break;
+            tally.failure = "a question was taken for a new one";
+            return;
         }
         lastQuestionTick = drill.QuestionTick;
         ++tally.asked;
@@ -477,29 +650,30 @@ int soakCommand(const std::vector<std::string>& args)
 
         const Answer answer = answers.next();
         host.advance(answer.delayMs);
-        const bool slow = answer.delayMs > AnswerTimeMs;
+        const bool slow = answer.delayMs > drill.AnswerTimeMs;
         const bool kept = static_cast<uint32_t>(answer.delayMs) < TDrillRunner::RecordLimitMs;
-        const MapCell cell{family, drill.QStringNumber, drill.QFret, drill.QFlat ? 1 : 0};
+        const MapCell cell{rig.family, drill.QStringNumber, drill.QFret, drill.QFlat ? 1 : 0};
         const long long beeps = host.beeps;
         host.result.clear();
         staffClears = host.staffClears;
 
         if (arguments.type == dtPosToNote) {
             const int pitch = ((drill.QNote % 12) + 1 + (answer.right ? 11 : answers.upTo(10))) % 12;
-            runner.PageCommand("^Key." + std::to_string(pitch));
+            rig.runner.PageCommand("^Key." + std::to_string(pitch));
         } else {
             // Right: any place of the area that sounds the note; wrong: any other.
             std::vector<Place> choices;
-            for (const Place& place : area)
-                if ((instrument.NoteAt(place.string, place.fret) == drill.QNote) == answer.right)
+            for (const Place& place : rig.area)
+                if ((rig.instrument.NoteAt(place.string, place.fret) == drill.QNote) == answer.right)
                     choices.push_back(place);
             if (choices.empty()) {
-                failure = "the area holds no place to answer with";
-                break;
+                tally.failure = "the area holds no place to answer with";
+                return;
             }
             const Place& place =
                 choices[static_cast<size_t>(answers.upTo(static_cast<int>(choices.size()) - 1))];
-            runner.FretboardClick(place.string, place.fret, instrument.NoteAt(place.string, place.fret));
+            rig.runner.FretboardClick(place.string, place.fret,
+                                      rig.instrument.NoteAt(place.string, place.fret));
         }
 
         // The verdict the drill gave, as the window shows it.
@@ -527,119 +701,328 @@ int soakCommand(const std::vector<std::string>& args)
         else
             ++tally.right;
         if (kept)
-            recorded[cell].push_back(!answer.right || slow);
+            tally.recorded[cell].push_back(!answer.right || slow);
     }
+}
 
-    // Stop during the pause after the last answer, as a user would, then let
-    // the clock run on: nothing may sound or be asked after the stop.
-    runner.StopDrill();
-    const long long messagesAtStop = output.messages;
-    host.advance(10000);
-    const bool quietAfterStop = output.messages == messagesAtStop && !drill.Running &&
-                                drill.State == TVtrDrill::stIdle && host.idle() && !host.metronomeOn;
-    const long memoryAfter = residentKb();
-    const long memoryGrowth = memoryAfter - memoryBefore;
+// Hands the messages a metronome step posted back to the runner, as the
+// window does, each a little late but within its age limit.
+void deliverPosted(SoakRig& rig, std::mt19937& lateness, Tally& tally)
+{
+    SoakHost& host = rig.host;
+    std::vector<SoakHost::Message> posted;
+    posted.swap(host.posted);
+    for (const SoakHost::Message& message : posted) {
+        const int limit = message.message == TDrillRunner::TickMessage ? TDrillRunner::TickAgeLimitMs
+                                                                       : TDrillRunner::StepAgeLimitMs;
+        const std::int64_t due = message.lParam + std::uniform_int_distribution<int>(0, limit - 1)(lateness);
+        if (due > host.now)
+            host.advance(due - host.now);
+        const uint32_t questionTick = rig.drill.QuestionTick;
+        const long long marks = host.noteMarks;
+        if (message.message == TDrillRunner::TickMessage) {
+            ++tally.ticksPosted;
+            tally.ticksDue += message.wParam == 0 ? 1 : 0;
+        }
+        rig.runner.HandleMessage(message.message, message.wParam, message.lParam);
+        if (message.message == TDrillRunner::NextQuestionMessage && rig.drill.QuestionTick != questionTick) {
+            ++tally.asked;
+            // A new question starts from silence: nothing of the one before may still sound.
+            tally.notesLeftAtQuestion += rig.output->soundingSince(message.lParam);
+        }
+        if (message.message == TDrillRunner::ShowAnswerMessage && host.noteMarks > marks)
+            ++tally.answersShown;
+    }
+}
 
-    // The progress map against the answers recorded, place by place.
-    long long inMap = 0;
-    long long heldExpected = 0;
+// A pacing drill at the metronome's pace until every question's answer was shown.
+void runPacing(const SoakArguments& arguments, SoakRig& rig, Tally& tally)
+{
+    SoakHost& host = rig.host;
+    std::mt19937 lateness(arguments.seed + AnswerSeedOffset);
+    if (!rig.runner.StartDrill()) {
+        tally.failure = "the drill did not start";
+        return;
+    }
+    if (!host.metronomeOn || host.metronomeMs == 0) {
+        tally.failure = "the metronome did not start";
+        return;
+    }
+    std::int64_t nextStep = host.now + host.metronomeMs;
+    // Two steps make a question and its answer; more than four per question is a stall.
+    const long long stepLimit = 4LL * arguments.questions + 8;
+    while (tally.answersShown < arguments.questions) {
+        if (tally.steps >= stepLimit) {
+            tally.failure = "the drill stopped asking after " + std::to_string(tally.asked) + " questions";
+            return;
+        }
+        host.advance(nextStep - host.now);
+        // On the timer's thread the step only counts and posts.
+        rig.runner.MetronomeStep();
+        ++tally.steps;
+        deliverPosted(rig, lateness, tally);
+        nextStep += host.metronomeMs;
+    }
+}
+
+struct MapCheck {
+    long long recordedInMap = 0;
+    long long held = 0;
     long long missesHeld = 0;
+    long long heldExpected = 0;
     int places = 0;
     int placesMatching = 0;
-    for (int string = instrument.FirstString(); string <= instrument.LastString(); ++string) {
-        for (int fret = 0; fret <= TUser::MapLastFret; ++fret) {
-            for (int spelling = 0; spelling <= 1; ++spelling) {
-                const auto found = recorded.find({family, string, fret, spelling});
-                const std::vector<bool> none;
-                const std::vector<bool>& history = found != recorded.end() ? found->second : none;
-                const uint32_t word = user.MapWord(family, string, fret, spelling);
-                ++places;
-                if (word == expectedWord(history))
-                    ++placesMatching;
-                inMap += static_cast<long long>(history.size());
-                heldExpected +=
-                    std::min<long long>(static_cast<long long>(history.size()), WordBits - WordFiller);
-                missesHeld += heldAnswers(word).second;
-            }
-        }
-    }
-    long long heldInMap = 0;
-    int wordsInMap = 0;
-    for (MapFamily each : {MapFamily::Bass, MapFamily::Custom, MapFamily::Guitar}) {
-        for (uint32_t word : user.MapWords(each)) {
-            heldInMap += heldAnswers(word).first;
-            wordsInMap += word != 0 ? 1 : 0;
-        }
-    }
-    int wordsExpected = 0;
-    for (const auto& [cell, history] : recorded)
-        wordsExpected += cell.fret <= TUser::MapLastFret && !history.empty() ? 1 : 0;
+    int otherWordsChanged = 0;
+    bool holds() const { return placesMatching == places && held == heldExpected && otherWordsChanged == 0; }
+};
 
-    const bool mapMatches =
-        placesMatching == places && heldInMap == heldExpected && wordsInMap == wordsExpected;
-    const bool allAnswered = tally.asked == arguments.questions;
-    const bool verdictsHold = tally.verdictsAsGiven == tally.asked;
-    const bool silent = output.sounding.empty();
+// Every word of every map against the progress the run found and the
+// answers it recorded: the instrument's places hold exactly those, and
+// nothing else changed.
+MapCheck checkMap(const SoakRig& rig, const Tally& tally)
+{
+    MapCheck check;
+    const std::vector<bool> none;
+    for (const auto& [cell, before] : rig.mapBefore) {
+        const auto found = tally.recorded.find(cell);
+        const std::vector<bool>& history = found != tally.recorded.end() ? found->second : none;
+        const uint32_t word = rig.user.MapWord(cell.family, cell.string, cell.fret, cell.spelling);
+        const bool instrumentPlace = cell.family == rig.family &&
+                                     cell.string >= rig.instrument.FirstString() &&
+                                     cell.string <= rig.instrument.LastString();
+        if (!instrumentPlace) {
+            check.otherWordsChanged += word != expectedWord(before, history) ? 1 : 0;
+            continue;
+        }
+        ++check.places;
+        check.placesMatching += word == expectedWord(before, history) ? 1 : 0;
+        check.recordedInMap += static_cast<long long>(history.size());
+        const auto [held, misses] = heldAnswers(word);
+        check.held += held;
+        check.missesHeld += misses;
+        check.heldExpected += std::min<long long>(
+            heldAnswers(before).first + static_cast<long long>(history.size()), WordBits - WordFiller);
+    }
+    return check;
+}
+
+struct RunEnd {
+    long long messagesAtStop = 0;
+    long long messagesAfterStop = 0;
+    bool quietAfterStop = false;
+    long memoryBefore = -1;
+    long memoryAfter = -1;
+    double seconds = 0;
+};
+
+struct Verdict {
+    std::vector<std::string> failed;
+    bool memoryChecked = true;
+};
+
+Verdict judge(const SoakArguments& arguments, const SoakRig& rig, const Tally& tally, const MapCheck& map,
+              const RunEnd& end)
+{
+    Verdict verdict;
 #ifdef QUILLON_SOAK_UNDER_ASAN
     // The sanitizer's shadow memory and allocator grow with the run: the
     // figure is shown, the limit holds for builds without it.
-    const bool memoryChecked = false;
-#else
-    const bool memoryChecked = true;
+    verdict.memoryChecked = false;
 #endif
+    const long growth = end.memoryAfter - end.memoryBefore;
     const bool memoryHolds =
-        !memoryChecked || (memoryBefore >= 0 && memoryAfter >= 0 && memoryGrowth < MemoryLimitKb);
-    const bool noMessages = host.messages.empty();
-
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("drill soak: type %d (%s), %s, strings %d to %d, frets %d to %d, answers %s\n",
-                static_cast<int>(arguments.type), typeName(arguments.type).c_str(),
-                arguments.instrument.c_str(), drill.FromString, drill.ToString, drill.FromFret, drill.ToFret,
-                arguments.answersName.c_str());
-    std::printf("questions asked: %lld (%lld asked again after a wrong answer)\n", tally.asked,
-                tally.askedAgain);
-    std::printf("answers given: %lld (right %lld / wrong %lld / slow %lld / not recorded %lld)\n",
-                tally.right + tally.wrong + tally.slow + tally.notRecorded, tally.right, tally.wrong,
-                tally.slow, tally.notRecorded);
-    std::printf("verdicts as the answers deserve: %lld of %lld\n", tally.verdictsAsGiven, tally.asked);
-    std::printf("notes still sounding: %zu (MIDI messages %lld, after the stop %lld)\n",
-                output.sounding.size(), output.messages, output.messages - messagesAtStop);
-    std::printf("resident memory growth: %ld kB (limit %ld kB%s)\n", memoryGrowth, MemoryLimitKb,
-                memoryChecked ? "" : "; not checked in an AddressSanitizer build");
-    std::printf("progress map, frets 0 to %d: %lld recorded answers; %d of %d places hold them "
-                "(%lld answers held, %lld of them misses; expected %lld held)\n",
-                TUser::MapLastFret, inMap, placesMatching, places, heldInMap, missesHeld, heldExpected);
-    for (const std::string& message : host.messages)
-        std::printf("message shown: %s\n", message.c_str());
-    std::printf("practice time: %.1f h on the drill's clock, %.2f s here\n",
-                static_cast<double>(host.now - 1000000) / 3600000.0, seconds);
-
-    std::vector<std::string> failed;
-    if (!failure.empty())
-        failed.push_back(failure);
-    if (!allAnswered)
+        !verdict.memoryChecked || (end.memoryBefore >= 0 && end.memoryAfter >= 0 && growth < MemoryLimitKb);
+    std::vector<std::string>& failed = verdict.failed;
+    if (!tally.failure.empty())
+        failed.push_back(tally.failure);
+    if (tally.asked != arguments.questions)
         failed.push_back("questions asked");
-    if (!verdictsHold)
+    if (isPacing(arguments.type)) {
+        if (tally.answersShown != tally.asked)
+            failed.push_back("answers shown");
+        if (tally.ticksPosted != tally.steps || rig.output->ticksSounded != tally.ticksDue)
+            failed.push_back("ticks lost");
+        if (tally.notesLeftAtQuestion != 0)
+            failed.push_back("notes left sounding");
+    } else if (tally.verdictsAsGiven != tally.asked) {
         failed.push_back("verdicts");
-    if (!silent)
+    }
+    if (!rig.output->sounding.empty())
         failed.push_back("notes still sounding");
-    if (!quietAfterStop)
+    if (!end.quietAfterStop)
         failed.push_back("activity after the stop");
     if (!memoryHolds)
         failed.push_back("memory growth");
-    if (!mapMatches)
+    if (!map.holds())
         failed.push_back("progress map");
-    if (!noMessages)
+    if (!rig.host.messages.empty())
         failed.push_back("messages shown");
-    if (failed.empty()) {
+    return verdict;
+}
+
+std::string jsonText(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonList(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (const std::string& text : texts)
+        out += (out.size() > 1 ? "," : "") + jsonText(text);
+    return out + "]";
+}
+
+void printJson(const SoakArguments& arguments, const SoakRig& rig, const Tally& tally, const MapCheck& map,
+               const RunEnd& end, const Verdict& verdict)
+{
+    const TVtrDrill& drill = rig.drill;
+    const CountingOutput& output = *rig.output;
+    std::printf("{\"command\":\"drill soak\",\"type\":%d,\"type_name\":%s,\"instrument\":%s,\"profile\":%s,"
+                "\"seed\":%u,\"answers\":%s,\"strings\":[%d,%d],\"frets\":[%d,%d],",
+                static_cast<int>(arguments.type), jsonText(typeName(arguments.type)).c_str(),
+                jsonText(rig.instrumentName).c_str(),
+                arguments.profile.empty() ? "null" : jsonText(arguments.profile).c_str(), arguments.seed,
+                isPacing(arguments.type) ? "null" : jsonText(arguments.answersName).c_str(), drill.FromString,
+                drill.ToString, drill.FromFret, drill.ToFret);
+    std::string openNotes;
+    for (int string = rig.instrument.FirstString(); string <= rig.instrument.LastString(); ++string)
+        openNotes += (openNotes.empty() ? "" : ",") + std::to_string(rig.instrument.OpenNote(string));
+    std::printf("\"open_notes\":[%s],\"last_fret\":%d,", openNotes.c_str(),
+                rig.instrument.GetValue(GuitarModel::viFretMax));
+    std::printf("\"questions\":%lld,\"asked_again\":%lld,\"right\":%lld,\"wrong\":%lld,\"slow\":%lld,"
+                "\"not_recorded\":%lld,\"verdicts_as_given\":%lld,",
+                tally.asked, tally.askedAgain, tally.right, tally.wrong, tally.slow, tally.notRecorded,
+                tally.verdictsAsGiven);
+    std::printf("\"steps\":%lld,\"ticks_posted\":%lld,\"ticks_due\":%lld,\"ticks_sounded\":%lld,"
+                "\"answers_shown\":%lld,\"notes_left_at_question\":%lld,",
+                tally.steps, tally.ticksPosted, tally.ticksDue, output.ticksSounded, tally.answersShown,
+                tally.notesLeftAtQuestion);
+    std::printf("\"notes_sounding\":%zu,\"midi_messages\":%lld,\"messages_after_stop\":%lld,"
+                "\"memory_growth_kb\":%ld,\"memory_checked\":%s,",
+                output.sounding.size(), output.messages, end.messagesAfterStop,
+                end.memoryAfter - end.memoryBefore, verdict.memoryChecked ? "true" : "false");
+    std::printf(
+        "\"map\":{\"last_fret\":%d,\"recorded\":%lld,\"places\":%d,\"places_matching\":%d,\"held\":%lld,"
+        "\"misses_held\":%lld,\"expected_held\":%lld,\"other_words_changed\":%d},",
+        TUser::MapLastFret, map.recordedInMap, map.places, map.placesMatching, map.held, map.missesHeld,
+        map.heldExpected, map.otherWordsChanged);
+    std::printf("\"messages_shown\":%s,\"clock_hours\":%.3f,\"seconds\":%.2f,\"failed\":%s,\"ok\":%s}\n",
+                jsonList(rig.host.messages).c_str(),
+                static_cast<double>(rig.host.now - ClockStart) / 3600000.0, end.seconds,
+                jsonList(verdict.failed).c_str(), verdict.failed.empty() ? "true" : "false");
+}
+
+void printText(const SoakArguments& arguments, const SoakRig& rig, const Tally& tally, const MapCheck& map,
+               const RunEnd& end, const Verdict& verdict)
+{
+    const TVtrDrill& drill = rig.drill;
+    const CountingOutput& output = *rig.output;
+    const bool pacing = isPacing(arguments.type);
+    std::printf(
+        "drill soak: type %d (%s), %s, strings %d to %d, frets %d to %d, %s%s, seed %u\n",
+        static_cast<int>(arguments.type), typeName(arguments.type).c_str(), rig.instrumentName.c_str(),
+        drill.FromString, drill.ToString, drill.FromFret, drill.ToFret, pacing ? "MM " : "answers ",
+        pacing ? std::to_string(drill.PacerMM).c_str() : arguments.answersName.c_str(), arguments.seed);
+    if (!arguments.profile.empty())
+        std::printf("profile: %s (read only)\n", arguments.profile.c_str());
+    std::printf("questions asked: %lld (%lld asked again after a wrong answer)\n", tally.asked,
+                tally.askedAgain);
+    if (pacing) {
+        std::printf("answers shown: %lld of %lld\n", tally.answersShown, tally.asked);
+        std::printf("metronome steps: %lld; ticks posted %lld, due %lld, sounded %lld\n", tally.steps,
+                    tally.ticksPosted, tally.ticksDue, output.ticksSounded);
+        std::printf("notes left sounding at a new question: %lld\n", tally.notesLeftAtQuestion);
+    } else {
+        std::printf("answers given: %lld (right %lld / wrong %lld / slow %lld / not recorded %lld)\n",
+                    tally.right + tally.wrong + tally.slow + tally.notRecorded, tally.right, tally.wrong,
+                    tally.slow, tally.notRecorded);
+        std::printf("verdicts as the answers deserve: %lld of %lld\n", tally.verdictsAsGiven, tally.asked);
+    }
+    std::printf("notes still sounding: %zu (MIDI messages %lld, after the stop %lld)\n",
+                output.sounding.size(), output.messages, end.messagesAfterStop);
+    std::printf("resident memory growth: %ld kB (limit %ld kB%s)\n", end.memoryAfter - end.memoryBefore,
+                MemoryLimitKb, verdict.memoryChecked ? "" : "; not checked in an AddressSanitizer build");
+    std::printf("progress map, frets 0 to %d: %lld recorded answers; %d of %d places hold them "
+                "(%lld answers held, %lld of them misses; expected %lld held)\n",
+                TUser::MapLastFret, map.recordedInMap, map.placesMatching, map.places, map.held,
+                map.missesHeld, map.heldExpected);
+    if (map.otherWordsChanged != 0)
+        std::printf("progress map words changed outside the drill's places: %d\n", map.otherWordsChanged);
+    for (const std::string& message : rig.host.messages)
+        std::printf("message shown: %s\n", message.c_str());
+    std::printf("practice time: %.1f h on the drill's clock, %.2f s here\n",
+                static_cast<double>(rig.host.now - ClockStart) / 3600000.0, end.seconds);
+    if (verdict.failed.empty()) {
         std::printf("result: every check holds\n");
-        return 0;
+        return;
     }
     std::string list;
-    for (const std::string& name : failed)
+    for (const std::string& name : verdict.failed)
         list += (list.empty() ? "" : ", ") + name;
     std::printf("result: FAILED: %s\n", list.c_str());
-    return 1;
+}
+
+// Stops during the pause after the last answer, as a user would, then lets
+// the clock run on: nothing may sound or be asked after the stop.
+RunEnd stopAndListen(SoakRig& rig)
+{
+    RunEnd end;
+    rig.runner.StopDrill();
+    end.messagesAtStop = rig.output->messages;
+    rig.host.advance(10000);
+    end.messagesAfterStop = rig.output->messages - end.messagesAtStop;
+    end.quietAfterStop = end.messagesAfterStop == 0 && !rig.drill.Running &&
+                         rig.drill.State == TVtrDrill::stIdle && rig.host.idle() && !rig.host.metronomeOn &&
+                         rig.host.posted.empty();
+    return end;
+}
+
+int soakCommand(const std::vector<std::string>& args)
+{
+    SoakArguments arguments;
+    const std::string problem = parseArguments(args, arguments);
+    if (!problem.empty())
+        return usageError(problem);
+    const auto started = std::chrono::steady_clock::now();
+
+    SoakRig rig;
+    const std::string setUpProblem = setUpSoak(arguments, rig);
+    if (!setUpProblem.empty()) {
+        std::fprintf(stderr, "quillon-tool drill: %s\n", setUpProblem.c_str());
+        return 1;
+    }
+    const long memoryBefore = residentKb();
+    Tally tally;
+    if (isPacing(arguments.type))
+        runPacing(arguments, rig, tally);
+    else
+        runQuestionsAndAnswers(arguments, rig, tally);
+    RunEnd end = stopAndListen(rig);
+    end.memoryBefore = memoryBefore;
+    end.memoryAfter = residentKb();
+    const MapCheck map = checkMap(rig, tally);
+    end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const Verdict verdict = judge(arguments, rig, tally, map, end);
+    if (arguments.json)
+        printJson(arguments, rig, tally, map, end, verdict);
+    else
+        printText(arguments, rig, tally, map, end, verdict);
+    return verdict.failed.empty() ? 0 : 1;
 }
 
 const ToolCommand command("drill", Usage, soakCommand);
