@@ -4,6 +4,7 @@
 #include "base/useroptions.h"
 #include "controls/pianokeyboard.h"
 #include "instrument/fretboard.h"
+#include "instrument/fretchoice.h"
 #include "instrument/notenames.h"
 #include "notation/hoverstaff.h"
 #include "notation/singlestaff.h"
@@ -17,7 +18,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace UserOptions;
@@ -61,6 +64,51 @@ TEST_F(MainWindowTest, TheStaffTakesTheClefOfTheInstrument)
             trebleStaff = staffPicture;
         EXPECT_EQ(staffPicture == trebleStaff, c.clef == stTreble) << "the STAFF picture shows the clef";
     }
+}
+
+TEST_F(MainWindowTest, TheFloatingStaffShowsTheTopFretOfTheSixStringBassWhole)
+{
+    auto window = openSecondRun();
+    TfmHoverStaff floating(window.get());
+    window->SetHoverStaff(&floating);
+    TUser& user = window->Profile();
+    user.SetBoolSetting(bBass, true);
+    user.SetIntSetting(iBassStrings, 6);
+    user.SetIntSetting(iFretChoice, fcFrets24);
+    window->ApplySettingsToControls();
+    part<TControlBar>(*window, "pnlControls")->cbHoverStaff->setChecked(true);
+    settle();
+    ASSERT_TRUE(floating.isVisible());
+    TVGuitar* board = part<TVGuitar>(*window, "VGuitar");
+    ASSERT_TRUE(board->Hover) << "the window has settled";
+    board->Render();
+
+    // The pointer comes to rest on the high C string at fret 24: C5, written C6.
+    const PositionRecord& place = board->Position(board->PositionIndex(0, 24));
+    ASSERT_EQ(place.note, 72);
+    const QPoint at(place.dotX, place.dotY);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(board->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(board, &move);
+
+    const TSingleStaff& staff = *floating.SingleStaff1;
+    ASSERT_EQ(staff.Notes().size(), 1u);
+    EXPECT_EQ(staff.Notes()[0].Note, 84);
+    EXPECT_EQ(staff.StaffType(), stBass);
+    EXPECT_EQ(staff.Ottava(), 1) << "an octave sign brings it onto the small staff";
+    const QImage shot = floating.grab().toImage();
+    // The note head: ink in its column, between the top of the window and the staff.
+    const QRect inStaff = staff.geometry();
+    int headInk = 0;
+    for (int y = inStaff.top(); y < inStaff.top() + staff.LineY()[0]; ++y)
+        for (int x = inStaff.left() + 82; x <= inStaff.left() + 90; ++x)
+            headInk += qGray(shot.pixel(x, y)) < 64 ? 1 : 0;
+    EXPECT_GT(headInk, 10);
+    if (const QByteArray dir = qgetenv("QUILLON_SHOT_DIR"); !dir.isEmpty()) {
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/hoverstaff-bass6-fret24.png"));
+        window->grab().toImage().save(QString::fromLocal8Bit(dir) + QStringLiteral("/window-bass6-fret24.png"));
+    }
+    window->SetHoverStaff(nullptr);
 }
 
 TEST_F(MainWindowTest, BoardNamesAreTheGlyphsOfTheUsersNotationSystem)
