@@ -82,7 +82,8 @@ TEST_F(MainWindowTest, TheNamesToClickShowAsAPianoPictureWhoseKeysAnswer)
         if (client->PictureRect(i).size() == piano.size())
             pictureRect = client->PictureRect(i);
     ASSERT_FALSE(pictureRect.isEmpty()) << "no picture of the piano's size in the page";
-    const QImage onScreen = client->viewport()->grab(pictureRect).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage onScreen =
+        client->viewport()->grab(pictureRect).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(onScreen == piano) << "the page shows the piano picture, not a broken one";
 
     // WHEN the key of the asked note is clicked on the picture (upper part:
@@ -98,7 +99,8 @@ TEST_F(MainWindowTest, TheNamesToClickShowAsAPianoPictureWhoseKeysAnswer)
         },
         60000));
     const QString verdict = part<QLabel>(*window, "LResult")->text();
-    EXPECT_TRUE(verdict == QStringLiteral("YES") || verdict == QStringLiteral("SLOW")) << verdict.toStdString();
+    EXPECT_TRUE(verdict == QStringLiteral("YES") || verdict == QStringLiteral("SLOW"))
+        << verdict.toStdString();
     bar->BtnStop->click();
 }
 

@@ -70,7 +70,8 @@ protected:
     QImage dotArea(int index) const
     {
         const TRect& dot = place(index).dot;
-        return board->Screen().copy(QRect(dot.Left, dot.Top, dot.width(), dot.height()).adjusted(-2, -2, 2, 2));
+        return board->Screen().copy(
+            QRect(dot.Left, dot.Top, dot.width(), dot.height()).adjusted(-2, -2, 2, 2));
     }
 
     int questionPlace() const
@@ -82,7 +83,8 @@ protected:
     int otherPlace() const
     {
         const TVtrDrill& drill = window->Drill();
-        return board->PositionIndex(drill.QStringNumber, drill.QFret >= 2 ? drill.QFret - 2 : drill.QFret + 2);
+        return board->PositionIndex(drill.QStringNumber,
+                                    drill.QFret >= 2 ? drill.QFret - 2 : drill.QFret + 2);
     }
 
     void pointAt(QPoint point)
@@ -105,8 +107,8 @@ protected:
             settle();
             window->Runner().HandleMessage(TDrillRunner::NextQuestionMessage, 0, TickCount());
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return drill.State == TVtrDrill::stAwaitingAnswer && drill.QNote >= 0; },
-                                    60000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return drill.State == TVtrDrill::stAwaitingAnswer && drill.QNote >= 0; }, 60000));
     }
 
     void startShuttle()
@@ -169,7 +171,8 @@ protected:
         const int index = board->PositionIndex(string, 5);
         pointAt(centreOf(index));
         EXPECT_EQ(board->HoverIndex(), index);
-        EXPECT_EQ(floating->SingleStaff1->Notes().size(), 1u) << "the floating staff writes the hovered note again";
+        EXPECT_EQ(floating->SingleStaff1->Notes().size(), 1u)
+            << "the floating staff writes the hovered note again";
     }
 
     const QPoint floatingPlace{123, 77};

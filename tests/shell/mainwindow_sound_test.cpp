@@ -111,7 +111,8 @@ TEST_F(FailingSound, AnOutputThatStopsTakingNotesIsReportedOnceAndCanBeChosenAga
     // THEN the user is told once, the log says it in a few lines, not one per note
     EXPECT_EQ(warnings(), 1);
     EXPECT_LE(ErrorLogLineCount(), FewLines) << ErrorLogText();
-    EXPECT_NE(midiPage().find("&quot;Capture synth&quot; failed: it stopped taking notes"), std::string::npos);
+    EXPECT_NE(midiPage().find("&quot;Capture synth&quot; failed: it stopped taking notes"),
+              std::string::npos);
 
     // WHEN it works again and is chosen on the MIDI page
     port->refuseSend = false;
