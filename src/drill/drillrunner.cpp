@@ -110,8 +110,10 @@ bool TDrillRunner::StartDrill()
     if (!d.Running) {
         m_host.ShowPage(std::string());
         m_host.Silence();
-        m_host.ShowRunning(true);
         startRun();
+        // Only now does the drill count as running: the window's running look
+        // (no hover names, no floating staff) asks it.
+        m_host.ShowRunning(true);
     }
     return true;
 }

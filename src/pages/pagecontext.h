@@ -30,6 +30,8 @@ public:
     // The MIDI output devices by name, and the index of the open one (-1: none).
     virtual std::vector<std::string> MidiDeviceNames() const = 0;
     virtual int OpenMidiDevice() const = 0;
+    // Which output failed and why, for the MIDI page; empty while sound works.
+    virtual std::string MidiFailureText() const { return {}; }
     // The fretboard woods as stored ("10 MAPLE"), and the one in use.
     virtual std::vector<std::string> WoodNames() const = 0;
     virtual int WoodIndex() const = 0;

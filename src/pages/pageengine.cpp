@@ -24,6 +24,20 @@ std::string fileNamePart(const std::string& name)
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// A drill page names a stored picture afresh with the counter macro
+// ("kbd.bmp7") so that the viewer never shows an old copy: the stored
+// picture is the name without the digits after its extension.
+std::string withoutCounter(const std::string& name)
+{
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return name;
+    size_t end = name.size();
+    while (end > dot + 1 && std::isdigit(static_cast<unsigned char>(name[end - 1])))
+        --end;
+    return end == name.size() || end <= dot + 1 ? name : name.substr(0, end);
+}
+
 } // namespace
 
 TPageEngine::TPageEngine(PageContext& context, const TFileColl* fileColl, const TFileColl* htmColl)
@@ -116,10 +130,12 @@ bool TPageEngine::ImageRequest(const std::string& name, std::string& stream)
             return !stream.empty();
         }
     }
-    for (const TFileColl* collection : {m_fileColl, m_htmColl}) {
-        if (collection && collection->Exists(name) && collection->LoadToStream(name, stream))
-            return true;
-        stream.clear();
+    for (const std::string& stored : {name, withoutCounter(name)}) {
+        for (const TFileColl* collection : {m_fileColl, m_htmColl}) {
+            if (collection && collection->Exists(stored) && collection->LoadToStream(stored, stream))
+                return true;
+            stream.clear();
+        }
     }
     return generatedPicture(name, stream);
 }

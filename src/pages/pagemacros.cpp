@@ -136,7 +136,7 @@ std::string TPageMacros::Calc(const std::string& name, const std::vector<std::st
     if (name == "prev" || name == "next" || name == "prevnext")
         return LessonBar(name, params.size() > 1 && params[1] == "bottom");
     if (name == "mididevinfo")
-        return m_context.MidiDeviceNames().empty() ? NoMidiText : "";
+        return m_context.MidiDeviceNames().empty() ? NoMidiText : HtmlEscape(m_context.MidiFailureText());
     if (name == "tuning")
         return m_loadPage ? m_loadPage(instrument.IsBass() ? "_btuning.htm" : "_gtuning.htm") : std::string();
     if (name.rfind("se_", 0) == 0)

@@ -147,6 +147,43 @@ void TDisplayOptions::UpdateHoverStaff()
     staff->ShowCommand(0, 0, false);
 }
 
+void TDisplayOptions::FollowDrill(bool running)
+{
+    TVGuitar* board = m_window.VGuitar;
+    // A label drawn before the start would go on naming its place.
+    board->HideHover();
+    if (running) {
+        if (!m_drillLook)
+            m_hoverBeforeDrill = board->Hover;
+        m_drillLook = true;
+        board->Hover = m_window.m_drill && m_window.m_drill->DrillType == dtNoteToPos;
+    } else if (m_drillLook) {
+        m_drillLook = false;
+        board->Hover = m_hoverBeforeDrill;
+    }
+    FixHoverMode();
+    UpdateHoverStaff();
+}
+
+void TDisplayOptions::SwitchHoverOn()
+{
+    if (m_drillLook)
+        m_hoverBeforeDrill = true;
+    else
+        m_window.VGuitar->Hover = true;
+}
+
+void TDisplayOptions::ShowHoveredNote(int note)
+{
+    TfmHoverStaff* staff = m_window.m_hoverStaff;
+    if (!staff)
+        return;
+    if (note < 0 || m_window.DrillRunning())
+        staff->ShowCommand(0, 0, false);
+    else
+        staff->ShowCommand(3, note, CurrentKey().sharp);
+}
+
 void TDisplayOptions::RefreshAreaNotes()
 {
     if (!m_window.m_drill || m_window.DrillRunning())

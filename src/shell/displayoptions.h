@@ -26,6 +26,14 @@ public:
     void ApplyKeyMode();
     void FixHoverMode();
     void UpdateHoverStaff();
+    // A drill keeps its secret: while one runs no hover label names a place
+    // and the floating staff hides; only a note-to-position question follows
+    // the mouse, with a bare red dot. The stop brings the hover back as it was.
+    void FollowDrill(bool running);
+    // The fretboard follows the mouse from now on, or from the drill's stop.
+    void SwitchHoverOn();
+    // The note under the pointer for the floating staff (below 0: none).
+    void ShowHoveredNote(int note);
     // Note names inside the drill area while no drill runs.
     void RefreshAreaNotes();
     // The piano keyboard's names, hover highlight and range from its panel's boxes.
@@ -44,6 +52,8 @@ public:
 private:
     TfmVtrMain& m_window;
     bool m_withAll = false;
+    bool m_drillLook = false;
+    bool m_hoverBeforeDrill = false;
     QImage m_noteGlyphs;
     QImage m_noteOutlines;
     int m_notationSystem = 0;

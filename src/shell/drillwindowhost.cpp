@@ -35,9 +35,10 @@ void TDrillWindowHost::ClearMarks()
     m_window.VGuitar->ClearMarks();
 }
 
-void TDrillWindowHost::SetClickedPlace(int, int)
+void TDrillWindowHost::SetClickedPlace(int string, int fret)
 {
-    // The fretboard keeps no clicked place of its own: the marks show it.
+    // The verdict marked there next stays in view while the pointer rests on it.
+    m_window.VGuitar->LockHover(string, fret);
 }
 
 void TDrillWindowHost::ShowArea(int fromString, int toString, int fromFret, int toFret, bool visible)
@@ -134,8 +135,7 @@ void TDrillWindowHost::ShowRunning(bool running)
     if (!running)
         m_window.pnlStaff->hide();
     m_window.PlaceKeyboardPanel();
-    m_window.Display().FixHoverMode();
-    m_window.Display().UpdateHoverStaff();
+    m_window.Display().FollowDrill(running);
     if (!running)
         m_window.Display().RefreshAreaNotes();
 }

@@ -410,14 +410,7 @@ void TfmVtrMain::fixControls()
     const bool hints = !Profile().GetBoolSetting(bHintsOff);
     pnlControls->SetShowHints(hints);
     pnlControls->cb_Hints->setChecked(hints);
-    VGuitar->OnHover = [this](TVGuitar*, int note) {
-        if (!m_hoverStaff)
-            return;
-        if (note < 0)
-            m_hoverStaff->ShowCommand(0, 0, false);
-        else
-            m_hoverStaff->ShowCommand(3, note, m_display->CurrentKey().sharp);
-    };
+    VGuitar->OnHover = [this](TVGuitar*, int note) { m_display->ShowHoveredNote(note); };
 }
 
 void TfmVtrMain::touchPanels()
@@ -527,7 +520,7 @@ void TfmVtrMain::StartupFollowUp(int step)
 
 void TfmVtrMain::settleThenFinish()
 {
-    VGuitar->Hover = true;
+    m_display->SwitchHoverOn();
     m_hoverMarking = true;
     m_display->UpdateHoverStaff();
     m_display->FixHoverMode();

@@ -20,9 +20,30 @@ using namespace UserOptions;
 TMidiControl::TMidiControl(TMidiDevice& device, bool enabled, const GuitarModel& instrument, QObject* parent)
     : QObject(parent), m_midi(std::make_unique<TMidi>(device)), m_enabled(enabled), m_instrument(instrument)
 {
+    device.outputFailed = [this](int index) { outputFailed(index); };
 }
 
-TMidiControl::~TMidiControl() = default;
+TMidiControl::~TMidiControl()
+{
+    m_midi->Device().outputFailed = nullptr;
+}
+
+void TMidiControl::outputFailed(int index)
+{
+    m_failedIndex = index;
+    // Nothing more is sent to it: the program goes on without sound.
+    m_midi->Close();
+    // Told after the note that found the failure, not in the middle of it.
+    QTimer::singleShot(0, this, [this] { warn(); });
+}
+
+void TMidiControl::warn()
+{
+    if (m_warned || !m_enabled)
+        return;
+    m_warned = true;
+    CurrentPrompter().message(AbsentWarning);
+}
 
 bool TMidiControl::Open(int index)
 {
@@ -36,11 +57,19 @@ bool TMidiControl::Open(int index)
         if (wasOpen)
             return true;
         index = user.GetIntSetting(iMidiDevice);
+        // Opening a failed synthesizer again before every note would only
+        // stall the window: it is tried again when chosen on the MIDI page.
+        if (index == m_failedIndex)
+            return false;
     } else if (wasOpen && index != device.CurrentIndex()) {
         m_midi->Close();
     }
-    if (!m_midi->Open(index))
+    if (!m_midi->Open(index)) {
+        if (!device.FailureOf(index).empty())
+            m_failedIndex = index;
         return false;
+    }
+    m_failedIndex = -1;
     if (!wasOpen)
         SendInstrumentSound();
     user.SetIntSetting(iMidiDevice, device.CurrentIndex());
@@ -83,10 +112,8 @@ void TMidiControl::ApplyVolume(int volume)
 void TMidiControl::Check()
 {
     const bool open = Open(-1);
-    if ((!open || m_midi->Device().MidiAbsent()) && !m_warned && m_enabled) {
-        m_warned = true;
-        CurrentPrompter().message(AbsentWarning);
-    }
+    if (!open || m_midi->Device().MidiAbsent())
+        warn();
 }
 
 void TMidiControl::PlayNoteCommand(const std::string& text)
@@ -123,8 +150,21 @@ std::vector<std::string> TMidiControl::DeviceNames() const
     std::vector<std::string> names;
     TMidiDevice& device = m_midi->Device();
     for (int i = 0; i < device.Count(); ++i)
-        names.push_back(device.DeviceName(i));
+        names.push_back(device.DeviceName(i) + (device.FailureOf(i).empty() ? "" : " (failed)"));
     return names;
+}
+
+std::string TMidiControl::FailureText() const
+{
+    const TMidiDevice& device = m_midi->Device();
+    if (m_midi->Active() || m_failedIndex < 0)
+        return {};
+    const std::string reason = device.FailureOf(m_failedIndex);
+    if (reason.empty())
+        return {};
+    return "The output \"" + device.DeviceName(m_failedIndex) + "\" failed: " + reason +
+           ". The program goes on without sound; choose another output above, or check the sound "
+           "system and choose this one again.";
 }
 
 int TMidiControl::OpenDeviceIndex() const

@@ -43,13 +43,22 @@ public:
     // "MIDI:N" or "MIDI:N.P": note N for 5 s, with program P on the sample channel.
     void PlayNoteCommand(const std::string& text);
 
+    // The outputs by name; one that failed in this run says so.
     std::vector<std::string> DeviceNames() const;
+    // Which output failed and why, while no output sounds; empty otherwise.
+    std::string FailureText() const;
     // The open device's index, -1 when none is open.
     int OpenDeviceIndex() const;
 
 private:
+    // The absent warning, once per run.
+    void warn();
+    void outputFailed(int index);
+
     std::unique_ptr<TMidi> m_midi;
     bool m_enabled = true;
     bool m_warned = false;
+    // The device that failed in this run: tried again only when chosen anew.
+    int m_failedIndex = -1;
     const GuitarModel& m_instrument;
 };

@@ -196,6 +196,11 @@ int TPageAdapter::OpenMidiDevice() const
     return m_window.MidiControl().OpenDeviceIndex();
 }
 
+std::string TPageAdapter::MidiFailureText() const
+{
+    return m_window.MidiControl().FailureText();
+}
+
 std::vector<std::string> TPageAdapter::WoodNames() const
 {
     std::vector<std::string> names;

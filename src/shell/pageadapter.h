@@ -58,6 +58,7 @@ public:
     const TUser* RootUser() const override;
     std::vector<std::string> MidiDeviceNames() const override;
     int OpenMidiDevice() const override;
+    std::string MidiFailureText() const override;
     std::vector<std::string> WoodNames() const override;
     int WoodIndex() const override;
     std::string QuestionText() const override;

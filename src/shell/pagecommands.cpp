@@ -117,7 +117,7 @@ void TPageCommands::fillTable()
     m_table.Add(Match::AtStart, "SE.",
                 [this](const std::string& command, QObject*) { SpecialExercise(command); });
     m_table.Add(Match::Exact, "HVR",
-                [this](const std::string&, QObject*) { m_window.VGuitar->Hover = true; });
+                [this](const std::string&, QObject*) { m_window.Display().SwitchHoverOn(); });
     m_table.Add(Match::Anywhere, "MIDI:", [this](const std::string& command, QObject*) {
         m_window.MidiControl().PlayNoteCommand(command);
     });

@@ -85,8 +85,10 @@ bool FluidSynthOutput::open()
 {
     if (m_synth)
         return true;
+    m_failure.clear();
     if (!LooksLikeSoundFont(m_soundFontPath)) {
         LogError(0, "Load SoundFont");
+        m_failure = "no General MIDI SoundFont was found";
         return false;
     }
     silenceFluidLogOnce();
@@ -100,10 +102,16 @@ bool FluidSynthOutput::open()
     if (!m_synth || fluid_synth_sfload(m_synth, m_soundFontPath.c_str(), 1) == FLUID_FAILED) {
         LogError(0, "Load SoundFont");
         close();
+        m_failure = "the SoundFont " + m_soundFontPath + " could not be loaded";
         return false;
     }
-    if (m_audio == Audio::System && !startAudio())
+    if (m_audio == Audio::System && !startAudio()) {
         logSilentOnce();
+        std::string tried;
+        for (const std::string& driver : m_audioDrivers)
+            tried += (tried.empty() ? "" : ", ") + (driver.empty() ? std::string("default") : driver);
+        m_failure = "no audio output device could be opened (tried " + tried + ")";
+    }
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     bool open() override;
     void close() override;
     bool send(std::uint32_t word) override;
+    std::string failure() const override { return m_failure; }
 
     bool isOpen() const { return m_synth != nullptr; }
     // True while the sound reaches an audio device.
@@ -50,4 +51,5 @@ private:
     fluid_settings_t* m_settings = nullptr;
     fluid_synth_t* m_synth = nullptr;
     fluid_audio_driver_t* m_driver = nullptr;
+    std::string m_failure;
 };

@@ -120,9 +120,23 @@ bool TMidiDevice::OpenIndex(int index)
             return true;
         CloseDevice();
     }
-    MidiOutput* output = m_system->output(record->deviceId);
-    if (!output || !output->open())
+    const int id = record->deviceId;
+    MidiOutput* output = m_system->output(id);
+    if (!output)
         return false;
+    if (!output->open()) {
+        const std::string reason = output->failure();
+        m_failures[id] = reason.empty() ? std::string("it could not be opened") : reason;
+        return false;
+    }
+    // Opened but silent: whatever it is sent is lost, so it is no output.
+    if (const std::string reason = output->failure(); !reason.empty()) {
+        output->close();
+        m_failures[id] = reason;
+        return false;
+    }
+    m_failures.erase(id);
+    m_refusals = 0;
     m_open = output;
     m_currentIndex = index;
     m_currentDeviceId = record->deviceId;
@@ -153,7 +167,37 @@ void TMidiDevice::CloseDevice()
 
 bool TMidiDevice::Send(std::uint32_t word)
 {
-    return m_isOpen && m_open && m_open->send(word);
+    if (!m_isOpen || !m_open)
+        return false;
+    if (m_open->send(word)) {
+        m_refusals = 0;
+        return true;
+    }
+    if (++m_refusals >= RefusalsBeforeFailure)
+        failWhilePlaying();
+    return false;
+}
+
+void TMidiDevice::failWhilePlaying()
+{
+    const int index = m_currentIndex;
+    const std::string reason = m_open->failure();
+    m_failures[m_currentDeviceId] = reason.empty() ? std::string("it stopped taking notes") : reason;
+    // One line for the failure, not one for every note that follows.
+    LogError(m_currentDeviceId, "MIDI output failed");
+    CloseDevice();
+    m_refusals = 0;
+    if (outputFailed)
+        outputFailed(index);
+}
+
+std::string TMidiDevice::FailureOf(int index) const
+{
+    const MidiDeviceRecord* record = Caps(index);
+    if (!record)
+        return {};
+    const auto found = m_failures.find(record->deviceId);
+    return found == m_failures.end() ? std::string() : found->second;
 }
 
 // Opening something shows the device is free again. Without a mapper the

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,8 +56,17 @@ public:
     // Set when the system cannot be asked or has no output device at all.
     bool MidiAbsent() const { return m_midiAbsent; }
 
-    // Sends one short message word to the open device.
+    // Sends one short message word to the open device. An output that
+    // refuses several messages in a row has failed: it is closed, its reason
+    // kept and `outputFailed` told.
     bool Send(std::uint32_t word);
+
+    // Why device `index` failed when it was last opened or played, in words
+    // for the user; empty when nothing is known against it. An output that
+    // opens but cannot sound (a synthesizer with no audio device) fails its open.
+    std::string FailureOf(int index) const;
+    // Messages refused in a row before an open output counts as failed.
+    static constexpr int RefusalsBeforeFailure = 3;
 
     MidiSystem& System() { return *m_system; }
 
@@ -66,6 +76,9 @@ public:
     // Runs right before the recovery question opens (the main window moves
     // the focus to its Retry button).
     std::function<void()> beforeRecoveryQuestion;
+    // Runs once when the open output (list index given) fails while playing;
+    // the device is closed by then.
+    std::function<void(int index)> outputFailed;
     // How Preempt waits between its tries: sleeps and processes pending
     // messages (tests replace it to run without waiting).
     std::function<void(int ms)> pauseMs;
@@ -73,6 +86,7 @@ public:
 private:
     bool tryPreemptOpen();
     void clearDevices();
+    void failWhilePlaying();
 
     std::unique_ptr<MidiSystem> m_system;
     std::vector<MidiDeviceRecord> m_devices;
@@ -81,6 +95,9 @@ private:
     int m_currentDeviceId = ClosedDeviceId;
     bool m_isOpen = false;
     bool m_midiAbsent = false;
+    int m_refusals = 0;
+    // Reasons by device id: the list is rebuilt, the ids stay.
+    std::map<int, std::string> m_failures;
 };
 
 // The process-wide device list over this machine's outputs, made on first use.

@@ -47,6 +47,10 @@ public:
     virtual void close() = 0;
     // True when the message was accepted; only called while open.
     virtual bool send(std::uint32_t word) = 0;
+    // Why the output cannot sound, in words for the user ("no audio output
+    // device ..."); empty while nothing is known against it. An output that
+    // opened but reports a failure is no use: nothing it is sent is heard.
+    virtual std::string failure() const { return {}; }
 };
 
 // The three bytes of a short message word.

@@ -9,7 +9,12 @@
 #include "shell/pageadapter.h"
 #include "shell/windowfixture.h"
 
+#include "timing/idlehook.h"
+#include "viewer/framepage.h"
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +57,51 @@ TEST_F(MainWindowTest, ANoteToPositionDrillRunsFromTheBarAndRecordsARightAnswer)
     EXPECT_FALSE(window->DrillRunning());
     EXPECT_FALSE(bar->BtnStart->isHidden());
     EXPECT_EQ(window->Pages().CurrentPage(), lessonPage);
+}
+
+TEST_F(MainWindowTest, TheNamesToClickShowAsAPianoPictureWhoseKeysAnswer)
+{
+    auto window = openSecondRun();
+    TControlBar* bar = part<TControlBar>(*window, "pnlControls");
+    part<QCheckBox>(*window, "KbdClickNames")->setChecked(true);
+    bar->cbDrill->setCurrentIndex(2); // Q&A position to note
+    bar->BtnStart->click();
+    TVtrDrill& drill = window->Drill();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drill.State == TVtrDrill::stAwaitingAnswer; }, 60000));
+    settle();
+
+    // THEN the client frame shows the one-octave piano picture itself
+    const auto stored = window->Pages().ImageRequest(QStringLiteral("kbd.bmp"));
+    ASSERT_TRUE(stored.has_value());
+    const QImage piano = QImage::fromData(*stored).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(piano.isNull());
+    TFramePage* client = part<TFrameViewer>(*window, "FV")->FrameByName(QStringLiteral("client"));
+    ASSERT_NE(client, nullptr);
+    QRect pictureRect;
+    for (int i = 0; i < client->PictureCount(); ++i)
+        if (client->PictureRect(i).size() == piano.size())
+            pictureRect = client->PictureRect(i);
+    ASSERT_FALSE(pictureRect.isEmpty()) << "no picture of the piano's size in the page";
+    const QImage onScreen =
+        client->viewport()->grab(pictureRect).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(onScreen == piano) << "the page shows the piano picture, not a broken one";
+
+    // WHEN the key of the asked note is clicked on the picture (upper part:
+    // white keys C, D, E from x = 0 and F, G, A, B from 180, 60 wide; black keys between)
+    static const int keyX[12] = {20, 60, 90, 120, 150, 200, 240, 260, 300, 320, 360, 400};
+    QTest::mouseClick(client->viewport(), Qt::LeftButton, {},
+                      pictureRect.topLeft() + QPoint(keyX[drill.QNote % 12], 30));
+    // THEN it answers the question, right
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RunApplicationIdle(); // the queued answer runs at an idle moment
+            return drill.State == TVtrDrill::stNextPending;
+        },
+        60000));
+    const QString verdict = part<QLabel>(*window, "LResult")->text();
+    EXPECT_TRUE(verdict == QStringLiteral("YES") || verdict == QStringLiteral("SLOW"))
+        << verdict.toStdString();
+    bar->BtnStop->click();
 }
 
 TEST_F(MainWindowTest, F2StartsAndEscStopsTheDrillButNotWithCtrlAltShift)
