@@ -2,6 +2,7 @@
 
 #include "journal/placesummary.h"
 #include "journal/progressquery.h"
+#include "platform/programdir.h"
 
 #include <sqlite3.h>
 
@@ -88,6 +89,11 @@ private:
 };
 
 } // namespace
+
+std::string JournalFilePath()
+{
+    return ProgramDir() + "journal.sqlite";
+}
 
 JournalStore::OpenResult JournalStore::Open(const std::string& path)
 {

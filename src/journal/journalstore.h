@@ -11,6 +11,9 @@
 #include <tuple>
 #include <vector>
 
+// The user's journal: "journal.sqlite" in the program's own directory.
+std::string JournalFilePath();
+
 // The practice journal file: one SQLite database in WAL mode, every answer a
 // row. Opening brings an older file up to the current schema; writing keeps
 // each place's summary (its last answers) beside the answers, so the Progress
