@@ -4,7 +4,7 @@
 #include "journal/journalcsv.h"
 #include "journal/journalstore.h"
 #include "journal/sqlitedb.h"
-#include "journalfixture.h"
+#include "support/journalfixture.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>

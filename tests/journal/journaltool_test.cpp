@@ -1,7 +1,7 @@
 // quillon-tool journal, run as a user would: export, stats and import.
 #include "journal/journalcsv.h"
 #include "journal/journalstore.h"
-#include "journalfixture.h"
+#include "support/journalfixture.h"
 #include "support/testenv.h"
 #include "support/toolrun.h"
 

@@ -3,7 +3,7 @@
 #include "journal/journalstore.h"
 #include "journal/journalwriter.h"
 #include "journal/sqlitedb.h"
-#include "journalfixture.h"
+#include "support/journalfixture.h"
 #include "support/filesizelimit.h"
 #include "support/testenv.h"
 
