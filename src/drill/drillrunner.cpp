@@ -539,7 +539,7 @@ JudgedAnswer TDrillRunner::judged(bool right, bool slow, int note, int string, i
         verdict = Verdict::OtherPlace;
     else if (!right && d.DrillType == dtNoteToPos && note != d.QNote && PitchClassOf(note) == PitchClassOf(d.QNote))
         verdict = Verdict::WrongOctave;
-    return {d.QStringNumber, d.QFret, d.QNote, note, verdict, d.ResponseMs, static_cast<int>(d.DrillType)};
+    return {d.QStringNumber, d.QFret, d.QNote, note, verdict, d.ResponseMs, static_cast<int>(d.DrillType), m_run};
 }
 
 void TDrillRunner::FretboardClick(int string, int fret, int note)

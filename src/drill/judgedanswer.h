@@ -15,4 +15,5 @@ struct JudgedAnswer {
     Verdict verdict = Verdict::Right;
     uint32_t responseMs = 0;
     int drillType = 0;
+    std::uint32_t run = 0;  // the same for every answer of one drill run
 };

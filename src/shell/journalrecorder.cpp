@@ -9,11 +9,6 @@ TJournalRecorder::TJournalRecorder(JournalWriter& writer, const GuitarModel& ins
 {
 }
 
-void TJournalRecorder::StartSession()
-{
-    m_session = m_context.utcNowMs() / 1000;
-}
-
 JournalVerdict TJournalRecorder::VerdictOf(JudgedAnswer::Verdict verdict)
 {
     switch (verdict) {
@@ -30,8 +25,10 @@ void TJournalRecorder::Record(const JudgedAnswer& judged)
 {
     JournalAnswer answer;
     answer.timeMs = m_context.utcNowMs();
-    if (m_session == 0)
+    if (m_session == 0 || judged.run != m_run) {
         m_session = answer.timeMs / 1000;
+        m_run = judged.run;
+    }
     answer.setup = ProgressPictures::SetupOf(m_instrument, m_context.user());
     answer.string = judged.string;
     answer.fret = judged.fret;

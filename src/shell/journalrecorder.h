@@ -25,8 +25,6 @@ public:
 
     TJournalRecorder(JournalWriter& writer, const GuitarModel& instrument, Context context);
 
-    // A drill run starts: its answers share its start time as their session.
-    void StartSession();
     // The input the next answers come from, set by whoever hands them to the drill.
     void SetSource(JournalSource source) { m_source = source; }
     // The drill's hook: queues the answer.
@@ -39,5 +37,7 @@ private:
     const GuitarModel& m_instrument;
     Context m_context;
     JournalSource m_source = JournalSource::Fretboard;
+    // The answers of one drill run share the time of its first answer as their session.
     std::int64_t m_session = 0;
+    std::uint32_t m_run = 0;
 };

@@ -25,17 +25,18 @@ TEST(JournalRecorder, JudgedAnswersBecomeJournalRowsOfTheInstrumentPlayedNow)
         JournalWriter writer(path);
         TJournalRecorder recorder(writer, instrument, {[] { return std::string("Ann"); }, [&] { return keyItem; },
                                                        [&] { return now; }});
-        recorder.StartSession();
         now += 2500;
-        recorder.Record({6, 3, 43, 43, JudgedAnswer::Verdict::Right, 2500, 4});
+        recorder.Record({6, 3, 43, 43, JudgedAnswer::Verdict::Right, 2500, 4, 1});
         recorder.SetSource(JournalSource::Keys);
         keyItem = 7;
         now += 1000;
         for (auto verdict : {JudgedAnswer::Verdict::Wrong, JudgedAnswer::Verdict::WrongOctave,
                              JudgedAnswer::Verdict::Slow, JudgedAnswer::Verdict::OtherPlace})
-            recorder.Record({5, 5, 50, 62, verdict, 1000, 3});
+            recorder.Record({5, 5, 50, 62, verdict, 1000, 3, 1});
+        // A new drill run on another instrument: a new session.
         instrument.SetMandolin(true);
-        recorder.Record({1, 2, 78, 78, JudgedAnswer::Verdict::Right, 800, 3});
+        now += 60'000;
+        recorder.Record({1, 2, 78, 78, JudgedAnswer::Verdict::Right, 800, 3, 3});
         ASSERT_TRUE(writer.Flush());
     }
 
@@ -57,16 +58,17 @@ TEST(JournalRecorder, JudgedAnswersBecomeJournalRowsOfTheInstrumentPlayedNow)
     EXPECT_EQ(first.drillType, 4);
     EXPECT_EQ(first.keyItem, 4);
     EXPECT_EQ(first.source, JournalSource::Fretboard);
-    EXPECT_EQ(first.session, 1'772'409'600);
+    EXPECT_EQ(first.session, 1'772'409'602);
     const JournalVerdict verdicts[] = {JournalVerdict::Wrong, JournalVerdict::WrongOctave, JournalVerdict::Slow,
                                        JournalVerdict::OtherPlace};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[static_cast<size_t>(i + 1)].verdict, verdicts[i]);
         EXPECT_EQ(rows[static_cast<size_t>(i + 1)].source, JournalSource::Keys);
         EXPECT_EQ(rows[static_cast<size_t>(i + 1)].keyItem, 7);
+        EXPECT_EQ(rows[static_cast<size_t>(i + 1)].session, first.session);
     }
     EXPECT_EQ(rows[5].setup.instrument, static_cast<int>(GuitarModel::kMandolin));
-    EXPECT_EQ(rows[5].session, 1'772'409'600);
+    EXPECT_EQ(rows[5].session, 1'772'409'663);
 }
 
 } // namespace
