@@ -10,7 +10,7 @@ QUILLON_PACKAGES=(
   cmake g++ make pkg-config python3
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-urw-base35
   libfluidsynth-dev timgm6mb-soundfont librtmidi-dev
-  libbz2-dev bzip2 libjpeg-dev
+  libbz2-dev bzip2 libjpeg-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   desktop-file-utils appstream dpkg-dev
 )

@@ -517,6 +517,8 @@ bool TDrillRunner::Answer(int fret, int string, int flags, int note)
     // Answers that took 15 s or more are not recorded: the user was away.
     if (!d.Pacing && d.ResponseMs < RecordLimitMs)
         m_user.RecordAnswer(right, slow, TUser::FamilyOf(m_instrument), d.QFlat, d.QStringNumber, d.QFret);
+    if (!d.Pacing && AnswerJudged)
+        AnswerJudged(judged(right, slow, note, string, fret));
     if (right)
         d.State = TVtrDrill::stRight;
     if (!d.Pacing) {
@@ -528,6 +530,18 @@ bool TDrillRunner::Answer(int fret, int string, int flags, int note)
         });
     }
     return true;
+}
+
+JudgedAnswer TDrillRunner::judged(bool right, bool slow, int note, int string, int fret) const
+{
+    const TVtrDrill& d = m_drill;
+    using Verdict = JudgedAnswer::Verdict;
+    Verdict verdict = right ? (slow ? Verdict::Slow : Verdict::Right) : Verdict::Wrong;
+    if (!right && d.IsNoteToPos() && note == d.QNote && !d.InArea(string, fret))
+        verdict = Verdict::OtherPlace;
+    else if (!right && d.DrillType == dtNoteToPos && note != d.QNote && PitchClassOf(note) == PitchClassOf(d.QNote))
+        verdict = Verdict::WrongOctave;
+    return {d.QStringNumber, d.QFret, d.QNote, note, verdict, d.ResponseMs, static_cast<int>(d.DrillType), m_run};
 }
 
 void TDrillRunner::FretboardClick(int string, int fret, int note)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drill/exercisewalk.h"
+#include "drill/judgedanswer.h"
 
 #include <atomic>
 #include <cstdint>
@@ -99,6 +100,9 @@ public:
 
     // Where the re-seed at each start takes its seed from; the clock by default.
     std::function<uint32_t()> SeedSource;
+    // Told of every judged answer of a question-and-answer drill, however long
+    // it took (the practice journal keeps them all); set by the window.
+    std::function<void(const JudgedAnswer&)> AnswerJudged;
 
 private:
     void startRun();
@@ -110,6 +114,7 @@ private:
     void showDrillPage(const std::string& text);
     void soundNote(int note);
     void markAnswerNote(int string, int fret);
+    JudgedAnswer judged(bool right, bool slow, int note, int string, int fret) const;
     std::string keyboardPage() const;
     std::string noteToPosPage() const;
     // Runs `step` after `ms` unless a start or stop came in between.

@@ -19,6 +19,7 @@
 #include "notation/singlestaff.h"
 #include "notation/staffglyphs.h"
 #include "platform/programdir.h"
+#include "platform/prompter.h"
 #include "platform/tickclock.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
@@ -27,6 +28,7 @@
 #include "shell/drillsession.h"
 #include "shell/drillwindowhost.h"
 #include "shell/embeddedimage.h"
+#include "shell/journalrecorder.h"
 #include "shell/midicontrol.h"
 #include "shell/pageadapter.h"
 #include "shell/pagecommands.h"
@@ -36,6 +38,8 @@
 #include "shell/windowplaces.h"
 #include "sound/midi.h"
 #include "sound/mididevice.h"
+#include "journal/journalstore.h"
+#include "journal/journalwriter.h"
 #include "timing/commandqueue.h"
 #include "timing/windowmessage.h"
 #include "users/currentuser.h"
@@ -47,6 +51,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -267,6 +272,7 @@ void TfmVtrMain::wireControls()
     m_display->Wire();
     m_drillBar->Wire();
     m_commands->OfferToDrill = [this](QObject*, const std::string& text) {
+        m_journalRecorder->SetSource(JournalSource::Piano);
         return m_runner->PageCommand(text);
     };
     m_commands->StartDrill = [this] { DoStartDrill(); };
@@ -275,6 +281,7 @@ void TfmVtrMain::wireControls()
         if (hit.index < 0)
             return;
         const auto [string, fret] = VGuitar->PlaceOf(hit.index);
+        m_journalRecorder->SetSource(JournalSource::Fretboard);
         m_runner->FretboardClick(string, fret, note);
     };
     pbDots->OnPaint = [this](TPaintBox* box, QPainter& canvas) {
@@ -384,6 +391,7 @@ void TfmVtrMain::createDrill()
         m_drillHost = std::make_unique<TDrillWindowHost>(*this);
         m_runner = std::make_unique<TDrillRunner>(*m_drill, *m_drillHost, *VGuitar, Profile());
         TDrillRunner* runner = m_runner.get();
+        recordAnswersInJournal();
         Timer.SetOnTimer([runner](THiResTimer*) { runner->MetronomeStep(); });
         // Each position-to-note question names the piano's keys in its own spelling.
         m_drill->OnKeyboardSpelling = [keyboard = K](bool flat) { keyboard->SetNoteNameSharp(!flat); };
@@ -393,6 +401,22 @@ void TfmVtrMain::createDrill()
         FlushErrorLog();
         std::_Exit(1);
     }
+}
+
+// Every judged answer goes to the practice journal; its troubles are told
+// once, on the window's thread.
+void TfmVtrMain::recordAnswersInJournal()
+{
+    m_journal = std::make_unique<JournalWriter>(JournalFilePath(), [this](JournalWriter::Notice, const std::string& text) {
+        QMetaObject::invokeMethod(this, [text] { CurrentPrompter().message(text); }, Qt::QueuedConnection);
+    });
+    m_journalRecorder = std::make_unique<TJournalRecorder>(
+        *m_journal, *VGuitar,
+        TJournalRecorder::Context{[] { return TheUser().Name; }, [this] { return pnlControls->cbAcc->currentIndex(); },
+                                  [] { return QDateTime::currentMSecsSinceEpoch(); }});
+    m_runner->AnswerJudged = [recorder = m_journalRecorder.get()](const JudgedAnswer& answer) {
+        recorder->Record(answer);
+    };
 }
 
 void TfmVtrMain::fixControls()

@@ -26,6 +26,8 @@ class TDisplayOptions;
 class TDrillBar;
 class TDrillSession;
 class TDrillRunner;
+class JournalWriter;
+class TJournalRecorder;
 class TDrillWindowHost;
 class TFrameViewer;
 class TGPanel;
@@ -147,6 +149,7 @@ private:
     void loadCollections();
     void createStaff();
     void createDrill();
+    void recordAnswersInJournal();
     void fixControls();
     void touchPanels();
     void FormShow();
@@ -197,6 +200,9 @@ private:
     std::unique_ptr<TDrillSession> m_session;
     std::unique_ptr<TWindowKeys> m_keys;
     std::unique_ptr<TWindowPlaces> m_places;
+    // Before the drill's runner, whose answers they keep: gone after it.
+    std::unique_ptr<JournalWriter> m_journal;
+    std::unique_ptr<TJournalRecorder> m_journalRecorder;
     std::unique_ptr<TVtrDrill> m_drill;
     std::unique_ptr<TDrillWindowHost> m_drillHost;
     std::unique_ptr<TDrillRunner> m_runner;

@@ -854,3 +854,60 @@ TEST_F(DrillRunnerTest, KeyCommandsGoOnWhileTheDrillWaitsOrPaces)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrillRunnerTest, EveryJudgedAnswerIsToldWithItsVerdictAndTime)
+{
+    using Verdict = JudgedAnswer::Verdict;
+    struct Case {
+        const char* name;
+        TDrillType type;
+        int delayMs;
+        int string;  // the place clicked (note to position)
+        int fret;
+        int noteOffset;  // added to the question's note
+        Verdict verdict;
+    };
+    // The question: string 5, fret 5 (D3); string 6, fret 10 is the same note outside the area.
+    constexpr int AskedString = 5;
+    constexpr int AskedFret = 5;
+    const Case cases[] = {
+        {"right", dtNoteToPos, 900, AskedString, AskedFret, 0, Verdict::Right},
+        {"slow", dtNoteToPos, 3500, AskedString, AskedFret, 0, Verdict::Slow},
+        {"wrong", dtNoteToPos, 900, AskedString, AskedFret + 1, 1, Verdict::Wrong},
+        {"wrong octave", dtNoteToPos, 900, 3, 7, 12, Verdict::WrongOctave},
+        {"other place", dtNoteToPos, 900, 6, 10, 0, Verdict::OtherPlace},
+        {"away a minute", dtNoteToPos, 60000, AskedString, AskedFret, 0, Verdict::Slow},
+        {"wrong name", dtPosToNote, 1200, AskedString, AskedFret, 2, Verdict::Wrong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun run(guitar);
+        std::vector<JudgedAnswer> told;
+        run.runner.AnswerJudged = [&](const JudgedAnswer& answer) { told.push_back(answer); };
+        run.drill.DrillType = c.type;
+        run.drill.Timed = true;
+        run.drill.AnswerTimeMs = 3000;
+        run.drill.FromString = run.drill.ToString = AskedString;
+        run.drill.FromFret = run.drill.ToFret = AskedFret;
+        ASSERT_TRUE(run.runner.StartDrill());
+        run.host.step(TDrillRunner::ReadyPauseMs);
+        run.host.step(c.delayMs);
+        const int note = run.drill.QNote + c.noteOffset;
+        if (c.type == dtNoteToPos)
+            ASSERT_TRUE(run.runner.Answer(c.fret, c.string, 0, note));
+        else
+            ASSERT_TRUE(run.runner.PageCommand("^Key." + std::to_string(note % 12)));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].verdict, c.verdict);
+        EXPECT_EQ(told[0].string, AskedString);
+        EXPECT_EQ(told[0].fret, AskedFret);
+        EXPECT_EQ(told[0].askedNote, guitar.NoteAt(AskedString, AskedFret));
+        EXPECT_EQ(told[0].answeredNote % 12, note % 12);
+        EXPECT_EQ(told[0].responseMs, static_cast<uint32_t>(c.delayMs));
+        EXPECT_EQ(told[0].drillType, static_cast<int>(c.type));
+    }
+}
+
+} // namespace
