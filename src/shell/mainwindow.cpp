@@ -643,6 +643,7 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
     if (Shown)
         m_places->PlaceHoverStaff();
     m_display->ApplyInstrumentClef();
+    m_display->ApplyKeyMode(); // the floating staff spells in the key too
     if (m_hoverMarking)
         m_display->UpdateHoverStaff();
 }
@@ -658,6 +659,7 @@ void TfmVtrMain::applyInstrumentSettings()
     const std::string tuning = user.GetStringSetting(sTuning);
     if (!tuning.empty())
         VGuitar->SetTuningString(tuning);
+    VGuitar->SetKeptCustom(user.GetStringSetting(sKeptCustom));
     VGuitar->SetFlag(GuitarModel::flCustom, user.GetBoolSetting(bCustom));
     VGuitar->SetFlag(GuitarModel::flHeadstockRight, user.GetBoolSetting(bHeadstockRight));
     VGuitar->SetFlag(GuitarModel::flFirstStringDown, user.GetBoolSetting(bFirstStringDown));
@@ -709,6 +711,7 @@ void TfmVtrMain::SaveSettingsFromControls()
     user.SetBoolSetting(bFirstStringDown, VGuitar->GetFlag(GuitarModel::flFirstStringDown));
     user.SetBoolSetting(bNylon, VGuitar->GetFlag(GuitarModel::flNylon));
     user.SetBoolSetting(bMandolin, VGuitar->IsMandolin());
+    user.SetStringSetting(sKeptCustom, VGuitar->IsMandolin() ? VGuitar->CustomTuningString() : std::string());
     m_settings->Save(user);
     user.SetBoolSetting(bFlats, bar.cbAcc->currentIndex() == 1);
     user.SetBoolSetting(bChromatic, bar.cbAcc->currentIndex() < 2);
