@@ -72,7 +72,7 @@ enum BoolOption {
     bMandolin = 31,
     bFretless = 32,
     bFretsFiled = 33,
-    bKbdClickNames = 34, // the answer page offers a piano picture to click
+    bKbdClickNames = 34,     // the answer page offers a piano picture to click
     bScientificOctaves = 35, // octave numbers with middle C as C4 (clear: C3, as before)
 };
 

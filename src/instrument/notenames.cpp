@@ -89,10 +89,14 @@ std::string NoteName(int note, bool sharp)
 TextSystem TextSystemOfNotation(int glyphNotation)
 {
     switch (glyphNotation) {
-    case gnItalian: return txItalian;
-    case gnGerman: return txGerman;
-    case gnFrench: return txFrench;
-    default: return txEnglish;
+    case gnItalian:
+        return txItalian;
+    case gnGerman:
+        return txGerman;
+    case gnFrench:
+        return txFrench;
+    default:
+        return txEnglish;
     }
 }
 
@@ -127,14 +131,23 @@ std::string SpelledName(int note, const NoteSpelling& spelling)
             return NoteName(note, sharp);
     const char* const* letters = EnglishLetters;
     switch (TextNotationSystem) {
-    case txItalian: letters = ItalianLetters; break;
-    case txFrench: letters = FrenchLetters; break;
-    case txGerman: letters = GermanLetters; break;
-    case txEnglish: break;
-    default: return NoteName(note, spelling.accidental > 0); // degrees and intervals name the pitch
+    case txItalian:
+        letters = ItalianLetters;
+        break;
+    case txFrench:
+        letters = FrenchLetters;
+        break;
+    case txGerman:
+        letters = GermanLetters;
+        break;
+    case txEnglish:
+        break;
+    default:
+        return NoteName(note, spelling.accidental > 0); // degrees and intervals name the pitch
     }
     const int letter = ((spelling.letter % 7) + 7) % 7;
-    return std::string(letters[letter]) + (spelling.accidental < 0 ? "b" : spelling.accidental > 0 ? "#" : "");
+    const char* accidental = spelling.accidental < 0 ? "b" : (spelling.accidental > 0 ? "#" : "");
+    return std::string(letters[letter]) + accidental;
 }
 
 int SpelledOctave(int note, const NoteSpelling& spelling, bool scientific)
@@ -205,10 +218,15 @@ TRect SpelledGlyphCell(int pitchClass, const NoteSpelling& spelling, int system)
     const int pc = PitchClassOf(pitchClass);
     if (pc == 11 && spelling == NoteSpelling{0, -1}) {
         switch (system) {
-        case gnEnglish: case gnGerman: return cellAt(CFlatColumn, CFlatRow);
-        case gnItalian: return cellAt(CFlatSyllableColumn, CFlatRow);
-        case gnFrench: return cellAt(CFlatFrenchColumn, CFlatRow);
-        default: break;
+        case gnEnglish:
+        case gnGerman:
+            return cellAt(CFlatColumn, CFlatRow);
+        case gnItalian:
+            return cellAt(CFlatSyllableColumn, CFlatRow);
+        case gnFrench:
+            return cellAt(CFlatFrenchColumn, CFlatRow);
+        default:
+            break;
         }
     }
     return GlyphCell(pc, spelling.accidental > 0, system);
@@ -252,8 +270,8 @@ GlyphChoice ChooseGlyph(int code, int system, int keyTonic)
     if (IsNoteLabelMark(code)) {
         choice.pitchClass = PitchClassOfMark(code);
         choice.sharp = IsSharpNoteMark(code);
-        choice.glyph = SpelledGlyphCell(choice.pitchClass,
-                                        SpellingInKey(choice.pitchClass, choice.sharp, keyTonic), choice.system);
+        choice.glyph = SpelledGlyphCell(
+            choice.pitchClass, SpellingInKey(choice.pitchClass, choice.sharp, keyTonic), choice.system);
     } else {
         if (IsDegreeGlyphMark(code)) {
             choice.pitchClass = MajorDegreeOffsets[DegreeOfGlyphMark(code)];

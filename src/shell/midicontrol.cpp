@@ -62,7 +62,8 @@ void TMidiControl::SendInstrumentSound()
     try {
         const TUser& user = TheUser();
         m_midi->AllNotesOff();
-        const int program = user.GetIntSetting(SoundOptionOf(m_instrument.IsBass(), m_instrument.IsMandolin()));
+        const int program =
+            user.GetIntSetting(SoundOptionOf(m_instrument.IsBass(), m_instrument.IsMandolin()));
         for (int channel : {MidiChannel::Note, MidiChannel::Chord, MidiChannel::DoubleCourse})
             m_midi->SetChannelPatch(channel, program);
         m_midi->SetChannelDetune(MidiChannel::DoubleCourse, user.DoubleCourseDetune());

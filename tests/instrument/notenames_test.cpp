@@ -24,9 +24,9 @@ TEST(NoteNames, TextSystemsFollowTheTable)
         bool sharp;
         const char* name;
     } cases[] = {
-        {txItalian, 61, true, "Do#"},  {txItalian, 67, false, "Sol"}, {txFrench, 60, false, "Ut"},
-        {txFrench, 61, true, "Ut#"},   {txFrench, 61, false, "Reb"},  {txGerman, 70, false, "B"},
-        {txGerman, 71, true, "H"},     {txDegrees, 66, false, "bV"},  {txDegrees, 66, true, "IV#"},
+        {txItalian, 61, true, "Do#"},  {txItalian, 67, false, "Sol"},  {txFrench, 60, false, "Ut"},
+        {txFrench, 61, true, "Ut#"},   {txFrench, 61, false, "Reb"},   {txGerman, 70, false, "B"},
+        {txGerman, 71, true, "H"},     {txDegrees, 66, false, "bV"},   {txDegrees, 66, true, "IV#"},
         {txIntervals, 66, true, "b5"}, {txIntervals, 71, false, "M7"},
     };
     for (const Case& c : cases) {
@@ -48,16 +48,17 @@ TEST(NoteNames, MajorKeysSpellTheirNotesWithTheirOwnLetters)
         bool sharp;
         const char* names;
     } keys[] = {
-        {0, true, "C D E F G A B"},       {1, false, "Db Eb F Gb Ab Bb C"}, {2, true, "D E F# G A B C#"},
-        {3, false, "Eb F G Ab Bb C D"},   {4, true, "E F# G# A B C# D#"},   {5, false, "F G A Bb C D E"},
-        {6, false, "Gb Ab Bb Cb Db Eb F"}, {7, true, "G A B C D E F#"},     {8, false, "Ab Bb C Db Eb F G"},
-        {9, true, "A B C# D E F# G#"},    {10, false, "Bb C D Eb F G A"},   {11, true, "B C# D# E F# G# A#"},
+        {0, true, "C D E F G A B"},        {1, false, "Db Eb F Gb Ab Bb C"}, {2, true, "D E F# G A B C#"},
+        {3, false, "Eb F G Ab Bb C D"},    {4, true, "E F# G# A B C# D#"},   {5, false, "F G A Bb C D E"},
+        {6, false, "Gb Ab Bb Cb Db Eb F"}, {7, true, "G A B C D E F#"},      {8, false, "Ab Bb C Db Eb F G"},
+        {9, true, "A B C# D E F# G#"},     {10, false, "Bb C D Eb F G A"},   {11, true, "B C# D# E F# G# A#"},
     };
     for (const Key& key : keys) {
         std::string names;
         for (int offset : MajorDegreeOffsets) {
             const int note = 60 + key.tonic + offset;
-            names += (names.empty() ? "" : " ") + SpelledName(note, SpellingInKey(note, key.sharp, key.tonic));
+            names +=
+                (names.empty() ? "" : " ") + SpelledName(note, SpellingInKey(note, key.sharp, key.tonic));
         }
         EXPECT_EQ(names, key.names) << "tonic " << key.tonic;
     }

@@ -55,9 +55,10 @@ TEST_F(PageMacros, SimplePickersMarkTheCurrentChoice)
               std::string::npos);
     EXPECT_NE(expand("<!--#calc notation_style -->").find("<option value=1  selected>Square dots"),
               std::string::npos);
-    EXPECT_EQ(expand("<!--#calc octave_numbers -->"),
-              "<select name=SetOctaveNumbers onclick=\"^SetOctaveNumbers\"><option value=0  selected>Middle C "
-              "is C3<option value=1 >Middle C is C4 (scientific)</select>");
+    EXPECT_EQ(
+        expand("<!--#calc octave_numbers -->"),
+        "<select name=SetOctaveNumbers onclick=\"^SetOctaveNumbers\"><option value=0  selected>Middle C "
+        "is C3<option value=1 >Middle C is C4 (scientific)</select>");
     user.SetBoolSetting(UserOptions::bScientificOctaves, true);
     EXPECT_NE(expand("<!--#calc octave_numbers -->").find("<option value=1  selected>Middle C is C4"),
               std::string::npos);

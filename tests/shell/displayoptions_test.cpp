@@ -48,9 +48,15 @@ TEST_F(MainWindowTest, AreaNamesFollowTheKeyItem)
         bool sharpNames;
     };
     const Case cases[] = {
-        {"Natural (C maj)", 0, true}, {"D major", 2, true},           {"E major", 4, true},
-        {"G major", 7, true},         {"A major", 9, true},           {"B major", 11, true},
-        {"Gb major", 6, false},       {"FLAT (chromatic)", -1, false}, {"SHARP (chromatic)", -1, true},
+        {"Natural (C maj)", 0, true},
+        {"D major", 2, true},
+        {"E major", 4, true},
+        {"G major", 7, true},
+        {"A major", 9, true},
+        {"B major", 11, true},
+        {"Gb major", 6, false},
+        {"FLAT (chromatic)", -1, false},
+        {"SHARP (chromatic)", -1, true},
         {"ALL", -1, false},
     };
     for (const Case& c : cases) {

@@ -121,14 +121,15 @@ TEST_F(MainWindowTest, PianoAndAnswerKeyDialogFollowTheNotation)
         return static_cast<int>(QDialog::Rejected);
     };
     window->Commands().ExecuteCommand("^CustomizeKeys", nullptr);
-    EXPECT_EQ(labels, (std::vector<std::string>{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"}));
 
     pick(*window, "SetNotationSystem", 1); // Italian
     EXPECT_NE(piano->grab().toImage(), english) << "the piano's names are Italian";
     EXPECT_EQ(KeyNameText(67, true, false, 0), "Sol");
     window->Commands().ExecuteCommand("^CustomizeKeys", nullptr);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La",
-                                                "La#", "Si"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#",
+                                                "La", "La#", "Si"}));
     pick(*window, "SetNotationSystem", 2); // German: B-flat is B, B is H
     EXPECT_EQ(KeyNameText(70, false, false, 0), "B");
     EXPECT_EQ(KeyNameText(71, false, false, 0), "H");
@@ -141,7 +142,6 @@ TEST_F(MainWindowTest, PianoAndAnswerKeyDialogFollowTheNotation)
     EXPECT_EQ(piano->grab().toImage(), english);
 }
 
-
 // The octave numbers of the answer page and of the custom setup follow the
 // user's choice on the settings page; the program's own numbering (middle C
 // is C3) stays the default.
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, OctaveNumbersFollowTheUsersChoice)
     auto window = openSecondRun();
     TControlBar* bar = part<TControlBar>(*window, "pnlControls");
     EXPECT_FALSE(window->Profile().GetBoolSetting(bScientificOctaves));
-    bar->cbDrill->setCurrentIndex(3); // Q&A note to position
+    bar->cbDrill->setCurrentIndex(3);     // Q&A note to position
     chooseKey(*bar, "SHARP (chromatic)"); // a one-place area holds no major key
     // The name asked for the open A string, the one place of the area.
     const auto askedName = [&] {
