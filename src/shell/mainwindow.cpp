@@ -138,6 +138,8 @@ TfmVtrMain::~TfmVtrMain()
     Timer.SetEnabled(false);
     qApp->removeEventFilter(this);
     FormDestroy();
+    // The profile outlives the window: it must not keep asking a freed board.
+    Profile().SetFretboard(nullptr);
     Idler1.SetOnMessage({});
     if (FV)
         FV->SetOwner(nullptr);
