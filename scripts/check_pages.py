@@ -57,7 +57,7 @@ SETTABLE_CONTROLS = {"CB_TIMED", "CB_TICK", "CB_CHORD", "CB_NOTE", "CB_PLAYQ", "
                      "NE_FROMSTRING", "NE_TOSTRING"}
 
 CALC_NAMES = {"inc", "qnote", "bgcolor", "ForeColor", "user_list", "user_page", "customize",
-              "username", "prev", "next", "prevnext", "inst", "notation_system",
+              "username", "prev", "next", "prevnext", "inst", "notation_system", "octave_numbers",
               "notation_style", "headstock", "length", "steelnylon", "dots", "fretboard",
               "firststring", "patch", "mididevice", "mididevinfo", "tuning", "small_map",
               "area", "stringbystring", "ver", "VER"}

@@ -12,7 +12,7 @@ namespace UserOptions {
 
 enum IntOption {
     iBassSound = 0,   // General MIDI program 32..35
-    iGuitarSound = 1, // program 24..30 (the mandolin sets 25)
+    iGuitarSound = 1, // program 24..30, guitar and custom instrument
     iAnswerTime = 2,  // Q&A answer time in ms (answer-time slider x 100)
     iAreaFromString = 3,
     iAreaToString = 4,
@@ -30,7 +30,18 @@ enum IntOption {
     iNotationStyle = 16, // 0 round dots, 1 square dots, 2 note names
     iPageColour = 17,    // 0x00BBGGRR
     iCustomStaff = 18,   // staff of a custom instrument
+    iMandolinSound = 19, // program 24..30 of the mandolin, its own so the others keep theirs
 };
+
+// The option holding the sound of the instrument shown.
+constexpr int SoundOptionOf(bool bass, bool mandolin)
+{
+    return bass ? iBassSound : (mandolin ? iMandolinSound : iGuitarSound);
+}
+
+// The mandolin is written on the treble staff at sounding pitch (the custom
+// staff choice 2), whatever the custom instrument's staff is.
+inline constexpr int MandolinStaffChoice = 2;
 
 enum BoolOption {
     bBass = 1,
@@ -61,13 +72,17 @@ enum BoolOption {
     bMandolin = 31,
     bFretless = 32,
     bFretsFiled = 33,
-    bKbdClickNames = 34, // the answer page offers a piano picture to click
+    bKbdClickNames = 34,     // the answer page offers a piano picture to click
+    bScientificOctaves = 35, // octave numbers with middle C as C4 (clear: C3, as before)
 };
 
 enum StringOption {
     sUserName = 1,   // always "Default" at start-up
     sTuning = 6,     // the instrument's tuning text
     sCustomKeys = 7, // custom answer keys
+    // The custom instrument put aside while the mandolin, which takes its
+    // slots, is shown (a tuning text like sTuning); empty otherwise.
+    sKeptCustom = 8,
 };
 
 // How a stored integer is checked when it is read.
@@ -89,7 +104,7 @@ struct IntOptionSpec {
 
 // Every "~i" option, indexed by its number. Ranges that depend on the
 // instrument or the device list show their values before either exists.
-inline constexpr std::array<IntOptionSpec, 19> IntOptionTable = {{
+inline constexpr std::array<IntOptionSpec, 20> IntOptionTable = {{
     {iBassSound, Clamp::Fixed, 32, 35, 33},
     {iGuitarSound, Clamp::Fixed, 24, 30, 24},
     {iAnswerTime, Clamp::Fixed, 1000, 5000, 3000},
@@ -109,6 +124,7 @@ inline constexpr std::array<IntOptionSpec, 19> IntOptionTable = {{
     {iNotationStyle, Clamp::None, 0, 0, 0},
     {iPageColour, Clamp::Fixed, 1, 0xFFFFFF, 0xFFFFFF},
     {iCustomStaff, Clamp::None, 0, 0, 0},
+    {iMandolinSound, Clamp::Fixed, 24, 30, 25},
 }};
 
 // Flags stored inverted: false means the check box is on.

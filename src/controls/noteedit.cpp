@@ -35,6 +35,12 @@ void TNoteEdit::SetShowOctave(bool on)
     WriteText();
 }
 
+void TNoteEdit::SetScientificOctaves(bool on)
+{
+    m_scientific = on;
+    WriteText();
+}
+
 QString TNoteEdit::TextFor(int value)
 {
     if (value != m_shown) {
@@ -43,7 +49,7 @@ QString TNoteEdit::TextFor(int value)
         m_flat = !m_sharp && black;
         m_shown = value;
     }
-    return CommentLeft() + NoteEditText(value, m_sharp, m_showOctave) + CommentRight();
+    return CommentLeft() + NoteEditText(value, m_sharp, m_showOctave, m_scientific) + CommentRight();
 }
 
 int TNoteEdit::AdjustNewValue(int value) const

@@ -19,6 +19,8 @@ public:
     void SetLoop(bool on) { m_loop = on; }
     bool ShowOctave() const { return m_showOctave; }
     void SetShowOctave(bool on);
+    // Octave numbers with middle C as C4 instead of C3.
+    void SetScientificOctaves(bool on);
 
 protected:
     QString TextFor(int value) override;
@@ -30,5 +32,6 @@ private:
     bool m_flat = false;
     bool m_loop = false;
     bool m_showOctave = true;
+    bool m_scientific = false;
     int m_shown = -1;
 };

@@ -45,12 +45,12 @@ int ClampNumEditValue(int value, int valueMin, int valueMax)
     return std::clamp(value, std::min(valueMin, valueMax), std::max(valueMin, valueMax));
 }
 
-QString NoteEditText(int note, bool sharp, bool showOctave)
+QString NoteEditText(int note, bool sharp, bool showOctave, bool scientific)
 {
     if (note < 0)
         return {};
     QString text = QString::fromStdString(NoteName(note, sharp));
     if (showOctave)
-        text.append(QChar(note / 12 + 46)); // 60 gives '3', 24 gives '0'
+        text.append(QString::number(SpelledOctave(note, PlainSpelling(note, sharp), scientific)));
     return text;
 }

@@ -16,4 +16,5 @@ int ParseNumEditText(const QString& text, const QString& commentLeft, const QStr
 int ClampNumEditValue(int value, int valueMin, int valueMax);
 
 // The name and octave a note edit shows: 60 "C3", 61 "C#3" or "Db3".
-QString NoteEditText(int note, bool sharp, bool showOctave);
+// With `scientific` octave numbers middle C reads "C4".
+QString NoteEditText(int note, bool sharp, bool showOctave, bool scientific = false);

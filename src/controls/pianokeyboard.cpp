@@ -1,5 +1,7 @@
 #include "controls/pianokeyboard.h"
 
+#include "instrument/notenames.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -298,7 +300,11 @@ void TVKeyboard::chooseNameFont(QPainter& p)
     QFont font = this->font();
     int size = 12;
     font.setPointSize(size);
-    while (size >= 7 && QFontMetrics(font, p.device()).horizontalAdvance(QStringLiteral("G#")) > room) {
+    // Syllable names ("Sol#") are wider than letters.
+    const QString sample = QString::fromStdString(WidestNameSample()).size() > 2
+                               ? QString::fromStdString(WidestNameSample())
+                               : QStringLiteral("G#");
+    while (size >= 7 && QFontMetrics(font, p.device()).horizontalAdvance(sample) > room) {
         --size;
         font.setPointSize(size);
     }

@@ -52,6 +52,8 @@ public:
     void SetDiatonicKey(int pitchClass);
     bool NoteNameOnTop() const { return m_noteNameOnTop; }
     void SetNoteNameOnTop(bool on);
+    // The names are written again, in the notation now in force.
+    void NotationChanged() { repaintAll(); }
 
     // Fired with the key under the pointer (-1 when it leaves every key).
     KeyEvent OnKeyOver;

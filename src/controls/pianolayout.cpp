@@ -113,7 +113,5 @@ bool KeyInMajorScale(int key, int diatonicKey)
 
 std::string KeyNameText(int key, bool sharp, bool showDiatonic, int diatonicKey)
 {
-    if (showDiatonic && diatonicKey == 6 && !sharp && key % 12 == 11)
-        return "Cb";
-    return NoteName(key, sharp);
+    return SpelledName(key, SpellingInKey(key, sharp, showDiatonic ? diatonicKey : NoKeyTonic));
 }

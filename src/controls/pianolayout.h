@@ -50,5 +50,6 @@ std::vector<TRect> KeyColourAreas(const PianoLayout& layout, int key);
 // True when `key` is in the major scale whose tonic is `diatonicKey`.
 bool KeyInMajorScale(int key, int diatonicKey);
 
-// The label of a key: sharp or flat name; in G-flat major the B reads "Cb".
+// The label of a key in the current notation: sharp or flat name; with a
+// major key shown, its notes take the key's letters (G-flat major's B reads "Cb").
 std::string KeyNameText(int key, bool sharp, bool showDiatonic, int diatonicKey);

@@ -26,19 +26,19 @@ constexpr int SpacerRoom = 75;
 constexpr const char* KeyCommand = "^Key.";
 
 // "C", "D<sup>b</sup>", "C<sup>#</sup>", with the octave as a subscript
-// (middle C, 60, is C<sub>3</sub>).
-std::string noteLabel(int note, bool flats)
+// (middle C, 60, is C<sub>3</sub>, or C<sub>4</sub> in scientific numbers).
+// In a major key the key's notes take its letters: G-flat major's B is
+// C<sup>b</sup>, in the octave of its C.
+std::string noteLabel(int note, bool flats, int keyTonic, bool scientific)
 {
-    static const char* const naturals[12] = {"C", "", "D", "", "E", "F", "", "G", "", "A", "", "B"};
-    const int pc = PitchClassOf(note);
-    std::string label;
-    if (*naturals[pc])
-        label = naturals[pc];
-    else if (flats)
-        label = std::string(naturals[(pc + 1) % 12]) + "<sup>b</sup>";
-    else
-        label = std::string(naturals[(pc + 11) % 12]) + "<sup>#</sup>";
-    return label + "<sub>" + std::to_string(note / 12 - 2) + "</sub>";
+    static const char* const letters[7] = {"C", "D", "E", "F", "G", "A", "B"};
+    const NoteSpelling spelling = SpellingInKey(note, !flats, keyTonic);
+    std::string label = letters[spelling.letter];
+    if (spelling.accidental < 0)
+        label += "<sup>b</sup>";
+    else if (spelling.accidental > 0)
+        label += "<sup>#</sup>";
+    return label + "<sub>" + std::to_string(SpelledOctave(note, spelling, scientific)) + "</sub>";
 }
 
 size_t findNoCase(const std::string& text, const std::string& what, size_t from = 0)
@@ -397,7 +397,8 @@ std::string TDrillRunner::noteToPosPage() const
     const TVtrDrill& d = m_drill;
     const int room = std::max(0, m_host.PageWidth() - SpacerRoom);
     const int spacer = std::clamp(m_host.AreaCentreX() - SpacerLead, 0, room);
-    std::string name = noteLabel(d.QNote, d.QFlat);
+    std::string name = noteLabel(d.QNote, d.QFlat, d.RestrictToKey ? d.KeyTonic : NoKeyTonic,
+                                 m_user.GetBoolSetting(UserOptions::bScientificOctaves));
     // The octave digit is written large enough to read at a glance.
     const size_t sub = findNoCase(name, "<SUB>");
     const size_t subEnd = findNoCase(name, "</SUB>");

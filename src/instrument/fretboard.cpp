@@ -100,10 +100,10 @@ void drawOutlinedText(QPainter& p, const QRect& box, const QString& text, QColor
     p.drawText(box, flags, text);
 }
 
-std::string labelText(int code)
+std::string labelText(int code, int keyTonic)
 {
     if (IsNoteLabelMark(code))
-        return NoteLabelText(code);
+        return NoteLabelText(code, keyTonic);
     if (code <= mkLastDegree)
         return DegreeLabelText(code);
     return FingerLabelText(code);
@@ -651,6 +651,14 @@ void TVGuitar::redrawMarksCrossing(const TRect& erased, int except)
     }
 }
 
+void TVGuitar::SetSpellingKey(int keyTonic)
+{
+    if (keyTonic == m_spellingKey)
+        return;
+    m_spellingKey = keyTonic;
+    Repaint();
+}
+
 void TVGuitar::RedrawMarks()
 {
     guarded("RestoreMarks", [this] {
@@ -784,7 +792,7 @@ TRect TVGuitar::drawLabelledDot(QPainter& p, int code, const PositionRecord& pla
     font.setBold(bold);
     p.setFont(font);
     const QFontMetrics metrics(font);
-    const QString text = QString::fromStdString(labelText(code));
+    const QString text = QString::fromStdString(labelText(code, m_spellingKey));
     const QString sample =
         IsNoteLabelMark(code) ? QString::fromStdString(WidestNameSample()) : QStringLiteral("VII");
     const int refWidth = metrics.horizontalAdvance(sample);

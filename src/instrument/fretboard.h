@@ -101,6 +101,10 @@ public:
     bool Hover = false;
     bool AllPositions = false;
     int HoverNameMode = 0; // 0 red dot, > 0 sharp label, < 0 flat label
+    // The major key whose letters the note names take (-1: none), so that
+    // G-flat major names its B "Cb"; a change draws the names again.
+    void SetSpellingKey(int keyTonic);
+    int SpellingKey() const { return m_spellingKey; }
     int DotMargin = 0;
     int LabelSizeStep = 0; // label font 8 + 2 * step points
     HoverHandler OnHover;
@@ -158,6 +162,7 @@ private:
     QPointer<QWidget> m_fretNumbers;
 
     int m_hoverIndex = -1;
+    int m_spellingKey = -1;
     int m_lockedIndex = -1;
     TRect m_hoverSaved;
     TRect m_areaFrame{1, 1, 1, 1};

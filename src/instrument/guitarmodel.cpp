@@ -245,8 +245,15 @@ void GuitarModel::SetMandolin(bool on)
 {
     if (!on) {
         SetDoubleCourses(false);
+        if (m_keptCustom) {
+            const std::string kept = *m_keptCustom;
+            m_keptCustom.reset();
+            SetTuningString(kept);
+        }
         return;
     }
+    if (!m_keptCustom)
+        m_keptCustom = TuningString();
     m_bass = false;
     m_custom = true;
     m_doubleCourses = true;
@@ -348,6 +355,17 @@ void GuitarModel::SetTuningString(const std::string& text)
     }
     if (m_custom)
         instrumentChanged();
+}
+
+std::string GuitarModel::CustomTuningString() const
+{
+    return m_keptCustom ? *m_keptCustom : TuningString();
+}
+
+void GuitarModel::SetKeptCustom(const std::string& text)
+{
+    if (m_keptCustom && !text.empty())
+        m_keptCustom = text;
 }
 
 void GuitarModel::LayoutNotes()

@@ -2,6 +2,7 @@
 
 #include "instrument/instrumentmodel.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,8 @@ public:
     bool GetFlag(int n) const;
     void SetFlag(int n, bool value);
 
+    // The mandolin takes the custom instrument's slots; the custom instrument
+    // is put aside while it is shown and comes back when it is left.
     void SetMandolin(bool on);
     bool IsMandolin() const;
     bool IsBass() const { return m_bass; }
@@ -55,8 +58,14 @@ public:
     int CustomTuning(int string) const;
     void SetCustomTuning(int string, int note);
 
+    // The slots the board shows (the mandolin's while it is shown).
     std::string TuningString() const;
     void SetTuningString(const std::string& text);
+    // The user's custom instrument: the one put aside while the mandolin is
+    // shown, else the one in the slots.
+    std::string CustomTuningString() const;
+    // While the mandolin is shown: the custom instrument to come back to.
+    void SetKeptCustom(const std::string& text);
 
     // Look options without a numbered flag.
     bool Fretless = false;
@@ -82,6 +91,7 @@ private:
     bool m_custom = false;
     int m_customStrings = 6;
     bool m_doubleCourses = false;
+    std::optional<std::string> m_keptCustom; // while the mandolin is shown
     unsigned char m_stringTypes[TuningSlots] = {};
     int m_customTuning[TuningSlots] = {};
     int m_area[4] = {0, 24, 1, 6};

@@ -32,9 +32,9 @@ TRect keptOnCanvas(const TRect& target, const QPainter& canvas)
 } // namespace
 
 TRect DrawNoteGlyph(QPainter& canvas, int code, int system, int x, int y, const QImage& glyphs,
-                    const QImage& outlines)
+                    const QImage& outlines, int keyTonic)
 {
-    const GlyphChoice choice = ChooseGlyph(code, system);
+    const GlyphChoice choice = ChooseGlyph(code, system, keyTonic);
     const TRect target = keptOnCanvas(
         {x - GlyphOffset, y - GlyphOffset, x - GlyphOffset + GlyphCellSize, y - GlyphOffset + GlyphCellSize},
         canvas);

@@ -1,5 +1,6 @@
 #include "instrument/notenames.h"
 
+#include "instrument/keychoice.h"
 #include "instrument/markcodes.h"
 
 #include <array>
@@ -18,13 +19,32 @@ constexpr std::array<NameRow, 12> NoteNameTable = {{
     {"Do", "Do#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"},
     {"Ut", "Reb", "Re", "Mib", "Mi", "Fa", "Solb", "Sol", "Lab", "La", "Sib", "Si"},
     {"Ut", "Ut#", "Re", "Re#", "Mi", "Fa", "Fa#", "Sol", "Sol#", "La", "La#", "Si"},
-    {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Hb", "H"},
+    {"C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "B", "H"},
     {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "H"},
     {"I", "bII", "II", "bIII", "III", "IV", "bV", "V", "bVI", "VI", "bVII", "VII"},
     {"I", "I#", "II", "II#", "III", "IV", "IV#", "V", "V#", "VI", "VI#", "VII"},
     {"R", "m2", "M2", "m3", "M3", "P4", "b5", "P5", "m6", "M6", "m7", "M7"},
     {"R", "m2", "M2", "m3", "M3", "P4", "b5", "P5", "m6", "M6", "m7", "M7"},
 }};
+
+// Letter names C..B in the four note-naming text systems.
+constexpr const char* EnglishLetters[7] = {"C", "D", "E", "F", "G", "A", "B"};
+constexpr const char* ItalianLetters[7] = {"Do", "Re", "Mi", "Fa", "Sol", "La", "Si"};
+constexpr const char* FrenchLetters[7] = {"Ut", "Re", "Mi", "Fa", "Sol", "La", "Si"};
+constexpr const char* GermanLetters[7] = {"C", "D", "E", "F", "G", "A", "H"};
+
+// Pitch class of each natural letter C..B.
+constexpr int LetterPitch[7] = {0, 2, 4, 5, 7, 9, 11};
+// Letter of each pitch class spelled with sharps / with flats.
+constexpr int SharpLetterOf[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+constexpr int FlatLetterOf[12] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
+
+// The C-flat glyphs sit in free cells of the degree row: English and German
+// "Cb", Italian "Dob", French "Utb".
+constexpr int CFlatRow = 2;
+constexpr int CFlatColumn = 1;
+constexpr int CFlatSyllableColumn = 2;
+constexpr int CFlatFrenchColumn = 4;
 
 constexpr const char* DegreeNumerals[7] = {"I", "II", "III", "IV", "V", "VI", "VII"};
 
@@ -66,16 +86,89 @@ std::string NoteName(int note, bool sharp)
     return NoteNameTable[static_cast<size_t>(system * 2 + (sharp ? 1 : 0))][static_cast<size_t>(PitchClassOf(note))];
 }
 
+TextSystem TextSystemOfNotation(int glyphNotation)
+{
+    switch (glyphNotation) {
+    case gnItalian:
+        return txItalian;
+    case gnGerman:
+        return txGerman;
+    case gnFrench:
+        return txFrench;
+    default:
+        return txEnglish;
+    }
+}
+
+NoteSpelling PlainSpelling(int note, bool sharp)
+{
+    const int pc = PitchClassOf(note);
+    const int letter = sharp ? SharpLetterOf[pc] : FlatLetterOf[pc];
+    return {letter, pc - LetterPitch[letter]};
+}
+
+NoteSpelling SpellingInKey(int note, bool sharp, int keyTonic)
+{
+    if (keyTonic < 0 || !InMajorKey(note, keyTonic))
+        return PlainSpelling(note, sharp);
+    const int pc = PitchClassOf(note);
+    const int fromTonic = PitchClassOf(pc - keyTonic);
+    int degree = 0;
+    while (MajorDegreeOffsets[degree] != fromTonic)
+        ++degree;
+    const int letter = (PlainSpelling(keyTonic, sharp).letter + degree) % 7;
+    // The accidental that brings the letter to the pitch, between -6 and +5.
+    const int accidental = PitchClassOf(pc - LetterPitch[letter] + 6) - 6;
+    if (accidental < -1 || accidental > 1)
+        return PlainSpelling(note, sharp);
+    return {letter, accidental};
+}
+
+std::string SpelledName(int note, const NoteSpelling& spelling)
+{
+    for (const bool sharp : {false, true})
+        if (PlainSpelling(note, sharp) == spelling)
+            return NoteName(note, sharp);
+    const char* const* letters = EnglishLetters;
+    switch (TextNotationSystem) {
+    case txItalian:
+        letters = ItalianLetters;
+        break;
+    case txFrench:
+        letters = FrenchLetters;
+        break;
+    case txGerman:
+        letters = GermanLetters;
+        break;
+    case txEnglish:
+        break;
+    default:
+        return NoteName(note, spelling.accidental > 0); // degrees and intervals name the pitch
+    }
+    const int letter = ((spelling.letter % 7) + 7) % 7;
+    const char* accidental = spelling.accidental < 0 ? "b" : (spelling.accidental > 0 ? "#" : "");
+    return std::string(letters[letter]) + accidental;
+}
+
+int SpelledOctave(int note, const NoteSpelling& spelling, bool scientific)
+{
+    // The pitch of the letter without its accidental decides the octave.
+    const int letterNote = note - spelling.accidental;
+    const int octave = (letterNote >= 0 ? letterNote / 12 : (letterNote - 11) / 12) - 2;
+    return scientific ? octave + 1 : octave;
+}
+
 std::string WidestNameSample()
 {
     return (TextNotationSystem == txItalian || TextNotationSystem == txFrench) ? "Sol#" : "E#";
 }
 
-std::string NoteLabelText(int code)
+std::string NoteLabelText(int code, int keyTonic)
 {
     // Dots and bare names repeat the same flat and sharp blocks.
     const int k = (((code - mkNoteDotFlat) % 24) + 24) % 24;
-    return NoteName(k, k > 11);
+    const bool sharp = k > 11;
+    return SpelledName(k, SpellingInKey(k, sharp, keyTonic));
 }
 
 std::string DegreeLabelText(int code)
@@ -120,6 +213,25 @@ TRect GlyphCell(int pitchClass, bool sharp, int system)
     return cellAt(column, row);
 }
 
+TRect SpelledGlyphCell(int pitchClass, const NoteSpelling& spelling, int system)
+{
+    const int pc = PitchClassOf(pitchClass);
+    if (pc == 11 && spelling == NoteSpelling{0, -1}) {
+        switch (system) {
+        case gnEnglish:
+        case gnGerman:
+            return cellAt(CFlatColumn, CFlatRow);
+        case gnItalian:
+            return cellAt(CFlatSyllableColumn, CFlatRow);
+        case gnFrench:
+            return cellAt(CFlatFrenchColumn, CFlatRow);
+        default:
+            break;
+        }
+    }
+    return GlyphCell(pc, spelling.accidental > 0, system);
+}
+
 void SelectGlyphs(int style)
 {
     selectedStyle = style;
@@ -151,18 +263,22 @@ TRect GlyphMaskCell()
     return maskCell;
 }
 
-GlyphChoice ChooseGlyph(int code, int system)
+GlyphChoice ChooseGlyph(int code, int system, int keyTonic)
 {
     GlyphChoice choice;
     choice.system = ValidGlyphNotation(system);
     if (IsNoteLabelMark(code)) {
         choice.pitchClass = PitchClassOfMark(code);
         choice.sharp = IsSharpNoteMark(code);
-    } else if (IsDegreeGlyphMark(code)) {
-        choice.pitchClass = MajorDegreeOffsets[DegreeOfGlyphMark(code)];
-        choice.system = gnDegrees;
+        choice.glyph = SpelledGlyphCell(
+            choice.pitchClass, SpellingInKey(choice.pitchClass, choice.sharp, keyTonic), choice.system);
+    } else {
+        if (IsDegreeGlyphMark(code)) {
+            choice.pitchClass = MajorDegreeOffsets[DegreeOfGlyphMark(code)];
+            choice.system = gnDegrees;
+        }
+        choice.glyph = GlyphCell(choice.pitchClass, choice.sharp, choice.system);
     }
-    choice.glyph = GlyphCell(choice.pitchClass, choice.sharp, choice.system);
     choice.maskFromOutline = !fixedMask;
     choice.mask = fixedMask ? maskCell : choice.glyph;
     return choice;

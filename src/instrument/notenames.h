@@ -27,11 +27,39 @@ bool IsAccidental(int note);
 
 // The name of a note (no octave) in the current text system; `note` >= 0.
 std::string NoteName(int note, bool sharp);
+
+// The text system that names notes in the user's glyph notation (0..3).
+TextSystem TextSystemOfNotation(int glyphNotation);
+
+// How a note is written: its letter (0 = C .. 6 = B) and its accidental
+// (-1 flat, 0 none, +1 sharp).
+struct NoteSpelling {
+    int letter = 0;
+    int accidental = 0;
+    bool operator==(const NoteSpelling&) const = default;
+};
+
+// No major key: names are spelled plainly, with sharps or flats.
+inline constexpr int NoKeyTonic = -1;
+
+// Sharps or flats on the black keys, naturals on the white ones.
+NoteSpelling PlainSpelling(int note, bool sharp);
+// The seven notes of the major key on `keyTonic` (spelled with sharps or
+// flats as the key is) take the key's seven letters, so G-flat major's
+// fourth degree is C-flat; other notes, and every note without a key
+// (`keyTonic` NoKeyTonic), are spelled plainly.
+NoteSpelling SpellingInKey(int note, bool sharp, int keyTonic);
+// The name of `note` written as `spelling`, in the current text system.
+std::string SpelledName(int note, const NoteSpelling& spelling);
+// The octave number of `note` written as `spelling`: the octave follows the
+// letter, so C-flat counts in the octave of the C above its B. Middle C
+// (60) is in octave 3, or in octave 4 with scientific numbering.
+int SpelledOctave(int note, const NoteSpelling& spelling, bool scientific);
 // Text used to size note labels: the widest name of the current system.
 std::string WidestNameSample();
 
 // Label texts for fretboard mark codes.
-std::string NoteLabelText(int code);    // codes 28..75
+std::string NoteLabelText(int code, int keyTonic = NoKeyTonic); // codes 28..75
 std::string DegreeLabelText(int code);  // codes 113..212
 std::string FingerLabelText(int code);  // codes 213..239
 
@@ -40,6 +68,9 @@ int ValidGlyphNotation(int stored);
 
 // The cell of a glyph in the sheets (BIGNOTESET and its outline sheet).
 TRect GlyphCell(int pitchClass, bool sharp, int system);
+// The cell of a spelled name; spellings without a glyph of their own (C-flat
+// has one) take the plain sharp or flat glyph.
+TRect SpelledGlyphCell(int pitchClass, const NoteSpelling& spelling, int system);
 
 // Chooses the dot style; keeps the mask cell the style uses (none for
 // note names, which use each glyph's own outline).
@@ -58,4 +89,5 @@ struct GlyphChoice {
     TRect mask;   // in the outline sheet (note names) or the glyph sheet (dots)
     bool maskFromOutline = true;
 };
-GlyphChoice ChooseGlyph(int code, int system);
+// Note labels in a major key (`keyTonic`) take the key's spelling.
+GlyphChoice ChooseGlyph(int code, int system, int keyTonic = NoKeyTonic);

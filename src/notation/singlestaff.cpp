@@ -1,6 +1,7 @@
 #include "notation/singlestaff.h"
 
 #include "base/errorlog.h"
+#include "instrument/notenames.h"
 
 #include <QFont>
 #include <QPaintEvent>
@@ -78,7 +79,8 @@ void TSingleStaff::AddNote(int note, bool flatSpelling)
         LogError(0, "Staff full");
         return;
     }
-    m_notes.push_back(SpellStaffNote(note, flatSpelling));
+    const NoteSpelling spelling = SpellingInKey(note, !flatSpelling, m_spellingKey);
+    m_notes.push_back(SpelledStaffNote(note, spelling.letter, spelling.accidental));
     const std::vector<StaffNote> before = m_notes;
     SortStaffNotes(m_notes);
     ApplyDisplacement(m_notes);

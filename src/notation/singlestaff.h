@@ -45,6 +45,11 @@ public:
     void SetGlyphs(const StaffGlyphs& glyphs);
     const StaffGlyphs& Glyphs() const { return m_glyphs; }
 
+    // Notes of the major key on `keyTonic` are written with its letters
+    // (G-flat major writes C-flat, not B); -1 for no key. Notes already
+    // written keep their spelling.
+    void SetSpellingKey(int keyTonic) { m_spellingKey = keyTonic; }
+    int SpellingKey() const { return m_spellingKey; }
     void AddNote(int note, bool flatSpelling);
     void AddNoteUnique(int note, bool flatSpelling);
     void ClearNotes();
@@ -62,6 +67,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int m_spellingKey = -1;
     void repaintAll();
     void ensurePicture();
     void paintFull(QImage& image);

@@ -38,6 +38,20 @@ StaffNote SpellStaffNote(int note, bool flatSpelling)
     return slot;
 }
 
+StaffNote SpelledStaffNote(int note, int letter, int accidental)
+{
+    StaffNote slot;
+    if (note < 0)
+        return slot;
+    // The octave is that of the letter's own pitch, the note without its accidental.
+    const int letterNote = note - accidental;
+    slot.Note = note;
+    slot.Step = (letterNote / 12) * 7 + letter - 35;
+    slot.Flat = accidental < 0;
+    slot.Sharp = accidental > 0;
+    return slot;
+}
+
 void SortStaffNotes(std::vector<StaffNote>& notes)
 {
     // Adjacent passes until nothing moves, as the slots are few.

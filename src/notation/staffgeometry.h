@@ -21,6 +21,9 @@ inline constexpr int MaxStaffNotes = 20;
 
 // Letter and accidental of a note: sharp or flat as asked for the black keys.
 StaffNote SpellStaffNote(int note, bool flatSpelling);
+// A note written with `letter` (C = 0 .. B = 6) and `accidental` (-1, 0, +1):
+// its step follows the letter, so C-flat sits a step above B.
+StaffNote SpelledStaffNote(int note, int letter, int accidental);
 
 // Display order: by pitch, then by step, flats before the same step unflatted.
 void SortStaffNotes(std::vector<StaffNote>& notes);

@@ -211,6 +211,12 @@ std::string TPageMacros::Picker(const std::string& name) const
         return SimplePicker("<select name=SetGB onclick=\"^SetNotationStyle\">",
                             {"Round dots", "Square dots", "Note names"},
                             intSetting(UserOptions::iNotationStyle));
+    if (name == "octave_numbers") {
+        const TUser* user = m_context.User();
+        return SimplePicker("<select name=SetOctaveNumbers onclick=\"^SetOctaveNumbers\">",
+                            {"Middle C is C3", "Middle C is C4 (scientific)"},
+                            user && user->GetBoolSetting(UserOptions::bScientificOctaves) ? 1 : 0);
+    }
     if (name == "headstock")
         return SimplePicker("<select name=SetHS onclick=\"^SetHS\">", {"LEFT", "RIGHT"},
                             instrument.GetFlag(GuitarModel::flHeadstockRight) ? 1 : 0);
@@ -270,7 +276,7 @@ std::string TPageMacros::patchPicker() const
     const bool bass = m_context.Instrument().IsBass();
     const int first = bass ? 32 : 24;
     const int last = bass ? 35 : 30;
-    const int selected = intSetting(bass ? UserOptions::iBassSound : UserOptions::iGuitarSound);
+    const int selected = intSetting(UserOptions::SoundOptionOf(bass, m_context.Instrument().IsMandolin()));
     std::string out = bass ? "<select name=SetBPatch onclick=\"^SetBPatch\">"
                            : "<select name=SetGPatch onclick=\"^SetGPatch\">";
     for (int program = first; program <= last; ++program)

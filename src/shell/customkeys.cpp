@@ -1,6 +1,7 @@
 #include "shell/customkeys.h"
 
 #include "base/useroptions.h"
+#include "instrument/notenames.h"
 #include "platform/prompter.h"
 #include "users/user.h"
 
@@ -16,8 +17,6 @@ using namespace UserOptions;
 
 namespace {
 
-constexpr const char* NoteLabels[TfmCustomKeys::NoteCount] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                                              "F#", "G",  "G#", "A",  "A#", "B"};
 // The edits lie like the keys of a piano: sharps above, naturals below.
 constexpr int KeySlot[TfmCustomKeys::NoteCount] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12};
 constexpr int SlotWidth = 17;
@@ -69,7 +68,8 @@ void TfmCustomKeys::build()
     for (int note = 0; note < NoteCount; ++note) {
         const bool black = isBlackKey(note);
         const int x = 12 + KeySlot[note] * SlotWidth;
-        auto* label = new QLabel(QLatin1String(NoteLabels[note]), GB);
+        // The notes are named in the user's notation, with sharps.
+        auto* label = new QLabel(QString::fromStdString(NoteName(note, true)), GB);
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(x - 4, black ? 10 : 94, 34, 18);
         auto* edit = new QLineEdit(GB);

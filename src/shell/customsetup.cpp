@@ -132,6 +132,7 @@ void TfmCustomSetup::build()
         note->setObjectName(QStringLiteral("ne%1").arg(string));
         note->setProperty("tag", string);
         note->SetShowOctave(true);
+        note->SetScientificOctaves(m_user.GetBoolSetting(bScientificOctaves));
         note->SetSharp(false);
         note->SetFlat(false);
         note->SetLoop(false);
@@ -194,7 +195,8 @@ void TfmCustomSetup::bindToGuitar()
         list->setCurrentIndex(shownType(m_guitar.StringType(string)));
         ne[static_cast<size_t>(row)]->SetValue(m_guitar.CustomTuning(string));
     }
-    const int staff = m_user.GetIntSetting(iCustomStaff);
+    const int staff =
+        m_user.GetBoolSetting(bMandolin) ? MandolinStaffChoice : m_user.GetIntSetting(iCustomStaff);
     cbCustomStaff->setCurrentIndex(staff >= 0 && staff < cbCustomStaff->count() ? staff : 0);
     m_binding = false;
     showRows();

@@ -125,6 +125,16 @@ void TDisplayOptions::ApplyKeyMode()
     keyboard->SetNoteNameSharp(key.sharp);
     keyboard->SetShowDiatonic(key.majorKey);
     keyboard->SetDiatonicKey(key.tonic);
+    applySpellingKey(key.majorKey ? key.tonic : NoKeyTonic);
+}
+
+void TDisplayOptions::applySpellingKey(int keyTonic)
+{
+    m_window.VGuitar->SetSpellingKey(keyTonic);
+    if (m_window.m_staff)
+        m_window.m_staff->SetSpellingKey(keyTonic);
+    if (m_window.m_hoverStaff && m_window.m_hoverStaff->SingleStaff1)
+        m_window.m_hoverStaff->SingleStaff1->SetSpellingKey(keyTonic);
 }
 
 void TDisplayOptions::FixHoverMode()
@@ -198,18 +208,17 @@ void TDisplayOptions::RefreshAreaNotes()
     board->UpdateAreaFrame();
     if (!m_window.Shown)
         return;
+    // Names are spelled as the key item says; a major key names only its own
+    // seven notes, "ALL" and the chromatic items all twelve.
     const KeyChoice key = CurrentKey();
-    const bool naturalOnly = key.majorKey && key.tonic == 0;
-    // Sharp names on the first item only, flat names on every other.
-    const bool sharpNames = bar.cbAcc->currentIndex() == 0;
     const int frets = board->GetValue(GuitarModel::viFretMax);
     for (int string = board->FirstString(); string <= board->LastString(); ++string) {
         for (int fret = 0; fret <= frets; ++fret) {
             const int pitch = board->NoteAt(string, fret) % 12;
             const bool inArea = fret >= area[0] && fret <= area[1] && string >= area[2] && string <= area[3];
             const bool named =
-                bar.cbShowNotes->isChecked() && inArea && (!naturalOnly || InMajorKey(pitch, 0));
-            board->SetMarkAt(string, fret, named ? NoteNameMark(pitch, sharpNames) : mkNone);
+                bar.cbShowNotes->isChecked() && inArea && (!key.majorKey || InMajorKey(pitch, key.tonic));
+            board->SetMarkAt(string, fret, named ? NoteNameMark(pitch, key.sharp) : mkNone);
         }
     }
     board->RedrawMarks();
@@ -247,7 +256,8 @@ void TDisplayOptions::UseNoteGlyphs()
     }
     SelectGlyphs(gsNoteNames);
     m_window.VGuitar->OnPaintDot = [this](QPainter& canvas, int mark, int x, int y, TRect& used) {
-        used = DrawNoteGlyph(canvas, mark, m_notationSystem, x, y, m_noteGlyphs, m_noteOutlines);
+        used = DrawNoteGlyph(canvas, mark, m_notationSystem, x, y, m_noteGlyphs, m_noteOutlines,
+                             m_window.VGuitar->SpellingKey());
     };
 }
 
@@ -260,6 +270,9 @@ void TDisplayOptions::ApplyNotation()
         user.SetIntSetting(iNotation, 0);
     }
     m_notationSystem = system;
+    // Every name written as text (the piano's, the dialogs') follows the notation too.
+    TextNotationSystem = static_cast<unsigned char>(TextSystemOfNotation(system));
+    m_window.K->NotationChanged();
     const int style = user.GetIntSetting(iNotationStyle);
     SelectGlyphs(style == gsSquareDots || style == gsNoteNames ? style : gsRoundDots);
     // A round dot is larger than a name's halo: the marks are drawn afresh on the board.

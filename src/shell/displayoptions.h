@@ -50,6 +50,9 @@ public:
     void ReExit();
 
 private:
+    // The board and the staves write the key's notes with its letters.
+    void applySpellingKey(int keyTonic);
+
     TfmVtrMain& m_window;
     bool m_withAll = false;
     bool m_drillLook = false;

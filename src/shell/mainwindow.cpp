@@ -144,6 +144,8 @@ TfmVtrMain::~TfmVtrMain()
     Timer.SetEnabled(false);
     qApp->removeEventFilter(this);
     FormDestroy();
+    // The profile outlives the window: it must not keep asking a freed board.
+    Profile().SetFretboard(nullptr);
     Idler1.SetOnMessage({});
     if (FV)
         FV->SetOwner(nullptr);
@@ -661,6 +663,7 @@ void TfmVtrMain::SetHoverStaff(TfmHoverStaff* hoverStaff)
     if (Shown)
         m_places->PlaceHoverStaff();
     m_display->ApplyInstrumentClef();
+    m_display->ApplyKeyMode(); // the floating staff spells in the key too
     if (m_hoverMarking)
         m_display->UpdateHoverStaff();
 }
@@ -717,6 +720,7 @@ void TfmVtrMain::SaveSettingsFromControls()
     user.SetBoolSetting(bFirstStringDown, VGuitar->GetFlag(GuitarModel::flFirstStringDown));
     user.SetBoolSetting(bNylon, VGuitar->GetFlag(GuitarModel::flNylon));
     user.SetBoolSetting(bMandolin, VGuitar->IsMandolin());
+    user.SetStringSetting(sKeptCustom, VGuitar->IsMandolin() ? VGuitar->CustomTuningString() : std::string());
     m_settings->Save(user);
     user.SetBoolSetting(bFlats, bar.cbAcc->currentIndex() == 1);
     user.SetBoolSetting(bChromatic, bar.cbAcc->currentIndex() < 2);

@@ -92,7 +92,7 @@ void TMidiControl::SendInstrumentSound()
         const TUser& user = TheUser();
         m_midi->AllNotesOff();
         const int program =
-            m_instrument.IsBass() ? user.GetIntSetting(iBassSound) : user.GetIntSetting(iGuitarSound);
+            user.GetIntSetting(SoundOptionOf(m_instrument.IsBass(), m_instrument.IsMandolin()));
         for (int channel : {MidiChannel::Note, MidiChannel::Chord, MidiChannel::DoubleCourse})
             m_midi->SetChannelPatch(channel, program);
         m_midi->SetChannelDetune(MidiChannel::DoubleCourse, user.DoubleCourseDetune());

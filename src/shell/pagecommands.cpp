@@ -107,6 +107,7 @@ void TPageCommands::fillTable()
     addPicker("SetHS", &TPageCommands::SetHS);
     addPicker("SetNotationSystem", &TPageCommands::SetNotationSystem);
     addPicker("SetNotationStyle", &TPageCommands::SetNotationStyle);
+    addPicker("SetOctaveNumbers", &TPageCommands::SetOctaveNumbers);
     addPicker("SetSN", &TPageCommands::SetSN);
     addPicker("SetDots", &TPageCommands::SetDots);
     addPicker("Set1S", &TPageCommands::Set1S);
@@ -501,17 +502,22 @@ bool TPageCommands::SetGB(int index)
     m_window.InstrumentIndex = index;
     TVGuitar* board = m_window.VGuitar;
     TUser& user = m_window.Profile();
+    // The mandolin has its own sound and staff: the other instruments keep theirs.
     board->SetMandolin(index == GuitarModel::kMandolin);
-    if (index == GuitarModel::kMandolin) {
-        user.SetIntSetting(iCustomStaff, 2);
-        user.SetIntSetting(iGuitarSound, 25);
-    } else {
+    if (index != GuitarModel::kMandolin) {
         const bool bass = index >= GuitarModel::kBass4 && index <= GuitarModel::kBass6;
         if (bass)
             board->SetOption(GuitarModel::opBassStrings, index + 3);
         board->SetFlag(GuitarModel::flBass, bass);
         board->SetFlag(GuitarModel::flCustom, index == GuitarModel::kCustom);
     }
+    // Stored first: the staff's octave and the sound follow the stored kind.
+    user.SetBoolSetting(bBass, board->IsBass());
+    user.SetIntSetting(iBassStrings, board->GetOption(GuitarModel::opBassStrings));
+    user.SetBoolSetting(bCustom, board->IsCustom());
+    user.SetBoolSetting(bMandolin, board->IsMandolin());
+    user.SetStringSetting(sTuning, board->TuningString());
+    user.SetStringSetting(sKeptCustom, board->IsMandolin() ? board->CustomTuningString() : std::string());
     m_window.Display().FitStringEdits();
     m_window.Display().RefreshAreaNotes();
     m_window.Display().ApplyInstrumentClef();
@@ -519,11 +525,6 @@ bool TPageCommands::SetGB(int index)
     board->Repaint();
     m_window.pbDots->update();
     m_window.pbFretNumbers->update();
-    user.SetBoolSetting(bBass, board->IsBass());
-    user.SetIntSetting(iBassStrings, board->GetOption(GuitarModel::opBassStrings));
-    user.SetBoolSetting(bCustom, board->IsCustom());
-    user.SetBoolSetting(bMandolin, board->IsMandolin());
-    user.SetStringSetting(sTuning, board->TuningString());
     m_window.Pages().ReloadFrameset();
     if (index == GuitarModel::kCustom)
         CustomizeInstrument();
@@ -545,7 +546,7 @@ bool TPageCommands::SetGPatch(int index)
     // The guitar sounds are programs 24 to 30.
     if (index > 6)
         return false;
-    m_window.Profile().SetIntSetting(iGuitarSound, index + 24);
+    m_window.Profile().SetIntSetting(SoundOptionOf(false, m_window.VGuitar->IsMandolin()), index + 24);
     m_window.MidiControl().SendInstrumentSound();
     return true;
 }
@@ -615,6 +616,14 @@ bool TPageCommands::SetNotationStyle(int index)
         return false;
     m_window.Profile().SetIntSetting(iNotationStyle, index);
     m_window.Display().ApplyNotation();
+    return true;
+}
+
+bool TPageCommands::SetOctaveNumbers(int index)
+{
+    if (index > 1)
+        return false;
+    m_window.Profile().SetBoolSetting(bScientificOctaves, index == 1);
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
     bool SetHS(int index);
     bool SetNotationSystem(int index);
     bool SetNotationStyle(int index);
+    // Octave numbers: 0 middle C is C3, 1 scientific (middle C is C4).
+    bool SetOctaveNumbers(int index);
     bool SetSN(int index);
     bool SetDots(int index);
     bool Set1S(int index);

@@ -16,6 +16,8 @@ void ApplyProfileInstrument(const TUser& user, GuitarModel& model)
     const std::string tuning = user.GetStringSetting(sTuning);
     if (!tuning.empty())
         model.SetTuningString(tuning);
+    // The custom instrument put aside while the mandolin is shown.
+    model.SetKeptCustom(user.GetStringSetting(sKeptCustom));
     model.SetFlag(GuitarModel::flCustom, user.GetBoolSetting(bCustom));
     model.SetFlag(GuitarModel::flHeadstockRight, user.GetBoolSetting(bHeadstockRight));
     model.SetFlag(GuitarModel::flFirstStringDown, user.GetBoolSetting(bFirstStringDown));

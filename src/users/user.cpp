@@ -259,6 +259,8 @@ void TUser::ClearMap(MapFamily family)
 
 int TUser::StaffOctaveOffset() const
 {
+    if (GetBoolSetting(UserOptions::bMandolin))
+        return 0; // the mandolin is written at sounding pitch
     const int staff = GetIntSetting(SettingCustomStaff);
     return GetBoolSetting(FlagCustom) && (staff == 2 || staff == 3) ? 0 : 12;
 }

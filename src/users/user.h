@@ -60,7 +60,8 @@ public:
     void ClearMaps();
     void ClearMap(MapFamily family);
 
-    // 0 when a custom instrument's staff is written at sounding pitch, else 12.
+    // 0 for the mandolin and when a custom instrument's staff is written at
+    // sounding pitch, else 12.
     int StaffOctaveOffset() const;
     // The page background, a little darker, as 6 hex digits for text macros.
     std::string PageColourText() const;

@@ -333,8 +333,8 @@ TEST(Pictures, GlyphSheetsFollowTheCellLayout)
     }
 
     // Which cells hold a label: every cell of rows 0 and 1 but the round
-    // dot's, and the seven degrees of row 2.
-    const bool degreeColumns[SheetColumns] = {1, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    // dot's, and in row 2 the seven degrees and the three names of C-flat.
+    const bool degreeColumns[SheetColumns] = {1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < SheetColumns; ++column) {
             if (column == 18 && row != 1)

@@ -62,6 +62,8 @@ TEST(NumEditText, NoteNamesWithOctave)
     EXPECT_EQ(NoteEditText(24, false, true), QStringLiteral("C0"));
     EXPECT_EQ(NoteEditText(61, true, true), QStringLiteral("C#3"));
     EXPECT_EQ(NoteEditText(61, false, false), QStringLiteral("Db"));
+    EXPECT_EQ(NoteEditText(60, false, true, true), QStringLiteral("C4")); // scientific numbers
+    EXPECT_EQ(NoteEditText(45, false, true, true), QStringLiteral("A2"));
 }
 
 TEST(NumEdit, TypedValueIsClampedWhenTheBoxIsLeft)

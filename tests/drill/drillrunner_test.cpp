@@ -1,5 +1,6 @@
 #include "drill/drillrunner.h"
 
+#include "base/useroptions.h"
 #include "drill/drill.h"
 #include "drill/drillhost.h"
 #include "instrument/guitarmodel.h"
@@ -298,6 +299,39 @@ TEST_F(DrillRunnerTest, NoteToPositionPageNamesTheNoteWithItsOctave)
                   "<table><tr><td><img src=blank.bmp " + c.width + "height=92></td><td>" + c.colour +
                       "<oe><err><ok>G<sub><font size=5><b>1</b></font></sub></ok></err></oe></font>"
                       "<br><slow></td></tr></table><center><p>Click the answer on the fretboard</font>");
+    }
+}
+
+TEST_F(DrillRunnerTest, NoteToPositionNameFollowsTheKeyAndTheOctaveNumbering)
+{
+    struct Case {
+        int string;
+        int fret;
+        int keyItem; // of the key list without "ALL"
+        bool scientific;
+        std::string name;
+    };
+    const Case cases[] = {
+        {6, 3, 0, false, "G<sub><font size=5><b>1</b></font></sub>"},
+        {6, 3, 0, true, "G<sub><font size=5><b>2</b></font></sub>"},
+        {5, 0, 0, true, "A<sub><font size=5><b>2</b></font></sub>"}, // the open A string
+        // G-flat major writes its B (59, B2) as C-flat, in the octave of its C.
+        {2, 0, 8, false, "C<sup>b</sup><sub><font size=5><b>3</b></font></sub>"},
+        {2, 0, 1, false, "B<sub><font size=5><b>2</b></font></sub>"},
+        {1, 2, 4, false, "F<sup>#</sup><sub><font size=5><b>3</b></font></sub>"}, // D major
+    };
+    for (const Case& c : cases) {
+        CaseRun run(guitar);
+        run.user.SetBoolSetting(UserOptions::bScientificOctaves, c.scientific);
+        run.drill.DrillType = dtNoteToPos;
+        run.drill.FromString = run.drill.ToString = c.string;
+        run.drill.FromFret = run.drill.ToFret = c.fret;
+        run.runner.StartDrill();
+        // The key is set once the one-place area has passed the start's size check.
+        run.drill.SetKeyMode(c.keyItem, false);
+        run.host.step(TDrillRunner::ReadyPauseMs);
+        EXPECT_NE(run.drill.PageText.find("<ok>" + c.name + "</ok>"), std::string::npos)
+            << run.drill.PageText;
     }
 }
 

@@ -242,6 +242,35 @@ TEST(GuitarModel, MandolinAndBack)
     EXPECT_EQ(StringTypeName(0), "Nylon 1");
 }
 
+TEST(GuitarModel, CustomInstrumentSurvivesATripThroughTheMandolin)
+{
+    GuitarModel g;
+    g.SetFlag(GuitarModel::flCustom, true);
+    g.SetOption(GuitarModel::opCustomStrings, 7);
+    g.SetCustomTuning(7, 33);
+    g.SetStringType(2, 0);
+    const std::string custom = g.TuningString();
+
+    g.SetMandolin(true);
+    ASSERT_TRUE(g.IsMandolin());
+    EXPECT_EQ(g.OpenNote(1), 76);
+    EXPECT_NE(g.TuningString(), custom) << "the board shows the mandolin";
+    EXPECT_EQ(g.CustomTuningString(), custom) << "the custom instrument is kept aside";
+
+    g.SetMandolin(false);
+    EXPECT_EQ(g.TuningString(), custom);
+    EXPECT_EQ(g.LastString(), 7);
+    EXPECT_EQ(g.OpenNote(7), 33);
+    EXPECT_EQ(g.StringType(2), 0);
+
+    // A kept instrument handed in while the mandolin is shown is the one that comes back.
+    GuitarModel other;
+    other.SetMandolin(true);
+    other.SetKeptCustom(custom);
+    other.SetMandolin(false);
+    EXPECT_EQ(other.TuningString(), custom);
+}
+
 TEST(GuitarModel, RepaintsOnlyWhenSomethingChanged)
 {
     CountingGuitar g;

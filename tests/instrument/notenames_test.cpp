@@ -1,5 +1,7 @@
 #include "instrument/notenames.h"
 
+#include "instrument/markcodes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,9 +24,9 @@ TEST(NoteNames, TextSystemsFollowTheTable)
         bool sharp;
         const char* name;
     } cases[] = {
-        {txItalian, 61, true, "Do#"},  {txItalian, 67, false, "Sol"}, {txFrench, 60, false, "Ut"},
-        {txFrench, 61, true, "Ut#"},   {txFrench, 61, false, "Reb"},  {txGerman, 70, false, "Hb"},
-        {txGerman, 71, true, "H"},     {txDegrees, 66, false, "bV"},  {txDegrees, 66, true, "IV#"},
+        {txItalian, 61, true, "Do#"},  {txItalian, 67, false, "Sol"},  {txFrench, 60, false, "Ut"},
+        {txFrench, 61, true, "Ut#"},   {txFrench, 61, false, "Reb"},   {txGerman, 70, false, "B"},
+        {txGerman, 71, true, "H"},     {txDegrees, 66, false, "bV"},   {txDegrees, 66, true, "IV#"},
         {txIntervals, 66, true, "b5"}, {txIntervals, 71, false, "M7"},
     };
     for (const Case& c : cases) {
@@ -35,6 +37,58 @@ TEST(NoteNames, TextSystemsFollowTheTable)
     EXPECT_EQ(WidestNameSample(), "Sol#");
     TextNotationSystem = txEnglish;
     EXPECT_EQ(WidestNameSample(), "E#");
+}
+
+TEST(NoteNames, MajorKeysSpellTheirNotesWithTheirOwnLetters)
+{
+    // Every listed key writes its seven notes with seven different letters;
+    // only G-flat major needs a name off the plain sharp/flat rows (C-flat).
+    struct Key {
+        int tonic;
+        bool sharp;
+        const char* names;
+    } keys[] = {
+        {0, true, "C D E F G A B"},        {1, false, "Db Eb F Gb Ab Bb C"}, {2, true, "D E F# G A B C#"},
+        {3, false, "Eb F G Ab Bb C D"},    {4, true, "E F# G# A B C# D#"},   {5, false, "F G A Bb C D E"},
+        {6, false, "Gb Ab Bb Cb Db Eb F"}, {7, true, "G A B C D E F#"},      {8, false, "Ab Bb C Db Eb F G"},
+        {9, true, "A B C# D E F# G#"},     {10, false, "Bb C D Eb F G A"},   {11, true, "B C# D# E F# G# A#"},
+    };
+    for (const Key& key : keys) {
+        std::string names;
+        for (int offset : MajorDegreeOffsets) {
+            const int note = 60 + key.tonic + offset;
+            names +=
+                (names.empty() ? "" : " ") + SpelledName(note, SpellingInKey(note, key.sharp, key.tonic));
+        }
+        EXPECT_EQ(names, key.names) << "tonic " << key.tonic;
+    }
+    // Notes outside the key, and every note without one, are spelled plainly.
+    EXPECT_EQ(SpellingInKey(70, true, 2), PlainSpelling(70, true));
+    EXPECT_EQ(SpellingInKey(71, false, NoKeyTonic), (NoteSpelling{6, 0}));
+}
+
+TEST(NoteNames, CFlatInEveryNotationAndItsOctaveFromTheLetter)
+{
+    const NoteSpelling cFlat = SpellingInKey(71, false, 6);
+    ASSERT_EQ(cFlat, (NoteSpelling{0, -1}));
+    const std::pair<unsigned char, const char*> names[] = {
+        {txEnglish, "Cb"}, {txItalian, "Dob"}, {txFrench, "Utb"}, {txGerman, "Cb"}};
+    for (const auto& [system, name] : names) {
+        TextNotationSystem = system;
+        EXPECT_EQ(SpelledName(71, cFlat), name) << int(system);
+    }
+    TextNotationSystem = txEnglish;
+    // B3 (71) written as C-flat belongs to the octave of the C above it.
+    EXPECT_EQ(SpelledOctave(71, PlainSpelling(71, false), false), 3);
+    EXPECT_EQ(SpelledOctave(71, cFlat, false), 4);
+    EXPECT_EQ(SpelledOctave(71, cFlat, true), 5);
+    // The open A string: A1 as the program numbers, A2 in scientific numbers.
+    EXPECT_EQ(SpelledOctave(45, PlainSpelling(45, true), false), 1);
+    EXPECT_EQ(SpelledOctave(45, PlainSpelling(45, true), true), 2);
+    EXPECT_EQ(SpelledOctave(60, PlainSpelling(60, true), true), 4);
+    // Mark labels in G-flat major name the B "Cb".
+    EXPECT_EQ(NoteLabelText(mkNoteNameFlat + 11, 6), "Cb");
+    EXPECT_EQ(NoteLabelText(mkNoteNameFlat + 11), "B");
 }
 
 TEST(NoteNames, AccidentalsAreTheBlackKeys)
@@ -100,6 +154,22 @@ TEST(NoteGlyphs, CellsPerSystem)
     }
     const TRect first = GlyphCell(0, false, gnEnglish);
     EXPECT_EQ(first, (TRect{1, 1, 25, 25}));
+}
+
+TEST(NoteGlyphs, CFlatHasACellOfItsOwnInEachNotation)
+{
+    const NoteSpelling cFlat{0, -1};
+    EXPECT_EQ(columnRow(SpelledGlyphCell(11, cFlat, gnEnglish)), std::make_pair(1, 2));
+    EXPECT_EQ(columnRow(SpelledGlyphCell(11, cFlat, gnGerman)), std::make_pair(1, 2));
+    EXPECT_EQ(columnRow(SpelledGlyphCell(11, cFlat, gnItalian)), std::make_pair(2, 2));
+    EXPECT_EQ(columnRow(SpelledGlyphCell(11, cFlat, gnFrench)), std::make_pair(4, 2));
+    // Plain spellings keep their cells.
+    EXPECT_EQ(SpelledGlyphCell(6, PlainSpelling(6, true), gnEnglish), GlyphCell(6, true, gnEnglish));
+    // A flat B mark in G-flat major draws C-flat; in other keys it stays B.
+    const int flatB = NoteNameMark(11, false);
+    EXPECT_EQ(columnRow(ChooseGlyph(flatB, gnEnglish, 6).glyph), std::make_pair(1, 2));
+    EXPECT_EQ(columnRow(ChooseGlyph(flatB, gnEnglish, 5).glyph), std::make_pair(16, 0));
+    EXPECT_EQ(columnRow(ChooseGlyph(flatB, gnEnglish).glyph), std::make_pair(16, 0));
 }
 
 TEST(NoteGlyphs, MaskCellFollowsTheStyle)

@@ -42,6 +42,21 @@ TEST(StaffGeometry, SpellingGivesLetterStepAndAccidental)
     }
 }
 
+TEST(StaffGeometry, SpelledNoteTakesTheStepOfItsLetter)
+{
+    // B3 (71) written as C-flat sits on the C a step above B, with a flat.
+    const StaffNote cFlat = SpelledStaffNote(71, 0, -1);
+    EXPECT_EQ(cFlat.Note, 71);
+    EXPECT_EQ(cFlat.Step, 7);
+    EXPECT_TRUE(cFlat.Flat);
+    EXPECT_FALSE(cFlat.Sharp);
+    EXPECT_EQ(SpellStaffNote(71, true).Step, 6);
+    // Plain spellings give what SpellStaffNote gives.
+    const StaffNote fSharp = SpelledStaffNote(66, 3, 1);
+    EXPECT_EQ(fSharp.Step, SpellStaffNote(66, false).Step);
+    EXPECT_TRUE(fSharp.Sharp);
+}
+
 TEST(StaffGeometry, NotesAreKeptInPitchOrderAndEnharmonicsByStep)
 {
     const auto notes = ordered({{72, false}, {60, false}, {61, true}, {61, false}, {64, false}});

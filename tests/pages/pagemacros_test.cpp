@@ -1,5 +1,6 @@
 #include "pagefixture.h"
 
+#include "base/useroptions.h"
 #include "sound/midi.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,13 @@ TEST_F(PageMacros, SimplePickersMarkTheCurrentChoice)
     EXPECT_NE(expand("<!--#calc notation_style -->").find("onclick=\"^SetNotationStyle\""),
               std::string::npos);
     EXPECT_NE(expand("<!--#calc notation_style -->").find("<option value=1  selected>Square dots"),
+              std::string::npos);
+    EXPECT_EQ(
+        expand("<!--#calc octave_numbers -->"),
+        "<select name=SetOctaveNumbers onclick=\"^SetOctaveNumbers\"><option value=0  selected>Middle C "
+        "is C3<option value=1 >Middle C is C4 (scientific)</select>");
+    user.SetBoolSetting(UserOptions::bScientificOctaves, true);
+    EXPECT_NE(expand("<!--#calc octave_numbers -->").find("<option value=1  selected>Middle C is C4"),
               std::string::npos);
 }
 

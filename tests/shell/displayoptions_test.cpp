@@ -9,17 +9,31 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <string>
+
 using quillon::test::MainWindowTest;
 using quillon::test::part;
 
 namespace {
 
-bool natural(int pitchClass)
+bool inMajorKey(int pitchClass, int tonic)
 {
-    return pitchClass == 0 || pitchClass == 2 || pitchClass == 4 || pitchClass == 5 || pitchClass == 7 ||
-           pitchClass == 9 || pitchClass == 11;
+    const int degree = (pitchClass - tonic + 12) % 12;
+    return degree == 0 || degree == 2 || degree == 4 || degree == 5 || degree == 7 || degree == 9 ||
+           degree == 11;
 }
 
+void chooseKey(TControlBar& bar, const char* item)
+{
+    const int index = bar.cbAcc->findText(QLatin1String(item));
+    ASSERT_GE(index, 0) << item;
+    bar.cbAcc->setCurrentIndex(index);
+    QCoreApplication::processEvents();
+}
+
+// "Show notes" names the notes of the drill area as the key item means: a
+// major key only its seven notes, spelled as the key spells them; the
+// chromatic items and "ALL" all twelve.
 TEST_F(MainWindowTest, AreaNamesFollowTheKeyItem)
 {
     auto window = openSecondRun();
@@ -30,17 +44,31 @@ TEST_F(MainWindowTest, AreaNamesFollowTheKeyItem)
     bar->cbShowNotes->setChecked(true);
     struct Case {
         const char* item;
-        bool naturalsOnly;
+        int tonic; // -1: all twelve notes
         bool sharpNames;
     };
-    for (const Case c : {Case{"Natural (C maj)", true, false}, Case{"FLAT (chromatic)", false, false},
-                         Case{"SHARP (chromatic)", false, true}}) {
-        bar->cbAcc->setCurrentIndex(bar->cbAcc->findText(QLatin1String(c.item)));
-        settle();
+    const Case cases[] = {
+        {"Natural (C maj)", 0, true},
+        {"D major", 2, true},
+        {"E major", 4, true},
+        {"G major", 7, true},
+        {"A major", 9, true},
+        {"B major", 11, true},
+        {"Gb major", 6, false},
+        {"FLAT (chromatic)", -1, false},
+        {"SHARP (chromatic)", -1, true},
+        {"ALL", -1, false},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.item) == "ALL") {
+            bar->cbDrill->setCurrentIndex(3); // a note-to-position drill offers "ALL"
+            settle();
+        }
+        chooseKey(*bar, c.item);
         for (int string = board->FirstString(); string <= board->LastString(); ++string) {
             for (int fret = 0; fret <= 6; ++fret) {
                 const int pc = board->NoteAt(string, fret) % 12;
-                const bool named = fret <= 4 && (!c.naturalsOnly || natural(pc));
+                const bool named = fret <= 4 && (c.tonic < 0 || inMajorKey(pc, c.tonic));
                 EXPECT_EQ(board->MarkAt(string, fret), named ? NoteNameMark(pc, c.sharpNames) : mkNone)
                     << c.item << " string " << string << " fret " << fret;
             }

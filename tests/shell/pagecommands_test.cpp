@@ -202,8 +202,10 @@ TEST_F(PageCommandsTest, EveryCommandOfTheTableDoesWhatItSays)
         {.text = "^SetGB", .picker = "GUITAR", .index = 5, .check = [&] {
              EXPECT_TRUE(board->IsMandolin());
              EXPECT_TRUE(user.GetBoolSetting(bMandolin));
-             EXPECT_EQ(user.GetIntSetting(iCustomStaff), 2);
-             EXPECT_EQ(user.GetIntSetting(iGuitarSound), 25);
+             // The mandolin's own sound and staff; the guitar and custom ones stay.
+             EXPECT_EQ(user.GetIntSetting(iCustomStaff), 0);
+             EXPECT_EQ(user.GetIntSetting(iGuitarSound), 24);
+             EXPECT_EQ(user.GetIntSetting(iMandolinSound), 25);
              EXPECT_EQ(window->Staff()->StaffType(), stTreble);
          }},
         {.text = "^SetGB", .picker = "GUITAR", .index = 0, .check = [&] {

@@ -17,8 +17,15 @@ const std::array<const char*, GlyphSheetPainter::Columns> LetterRow = {
 const std::array<const char*, GlyphSheetPainter::Columns> SyllableRow = {
     "Do",  "Do#",  "Reb", "Re", "Re#", "Mib", "Mi", "Fa", "Fa#", "Solb",
     "Sol", "Sol#", "Lab", "La", "La#", "Sib", "Si", "Ut", "Ut#"};
+// The degree numerals, and in cells no degree uses the C-flat of G-flat
+// major: "Cb" (English, German), "Dob" (Italian), "Utb" (French).
 const std::array<const char*, GlyphSheetPainter::Columns> DegreeRow = {
-    "I", "", "", "II", "", "", "III", "IV", "", "", "V", "", "", "VI", "", "", "VII", "", ""};
+    "I", "Cb", "Dob", "II", "Utb", "", "III", "IV", "", "", "V", "", "", "VI", "", "", "VII", "", ""};
+
+bool isDegreeNumeral(const QString& label)
+{
+    return !label.isEmpty() && label.count(QLatin1Char('I')) + label.count(QLatin1Char('V')) == label.size();
+}
 
 // Widest label that still sits inside the round dot.
 constexpr int MaxLabelWidth = 20;
@@ -100,7 +107,7 @@ GlyphSheetPainter::GlyphSheetPainter()
             const QString text = label(column, row);
             if (text.isEmpty())
                 continue;
-            const QImage cell = renderLabel(text, row == 2);
+            const QImage cell = renderLabel(text, row == 2 && isDegreeNumeral(text));
             const QImage halo = grow(cell, 5);
             const QPoint origin = cellOrigin(column, row);
             QPainter(&m_glyphs).drawImage(origin, cell);
