@@ -176,15 +176,14 @@ void FluidSynthOutput::loadSoundFont()
 {
     if (beforeLoad)
         beforeLoad();
-    bool loaded = fluid_synth_sfload(m_synth, m_soundFontPath.c_str(), 1) != FLUID_FAILED &&
-                  fluid_synth_sfload(m_clickSynth, m_soundFontPath.c_str(), 1) != FLUID_FAILED;
-    if (loaded) {
-        // The click synth plays percussion only: no other samples are kept for it.
-        for (int channel = 0; channel < 16; ++channel)
-            if (channel != PercussionChannel)
-                fluid_synth_unset_program(m_clickSynth, channel);
+    const int font = fluid_synth_sfload(m_synth, m_soundFontPath.c_str(), 1);
+    // The click synth plays from the same loaded SoundFont: no second copy.
+    m_sharedFont = font == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, font);
+    const bool loaded = m_sharedFont && fluid_synth_add_sfont(m_clickSynth, m_sharedFont) != FLUID_FAILED;
+    if (!loaded)
+        m_sharedFont = nullptr;
+    else
         warmClickSynth();
-    }
     std::lock_guard<std::mutex> lock(m_mutex);
     // What was sent meanwhile plays first, before anything sent from now on.
     if (loaded) {
@@ -211,12 +210,18 @@ bool FluidSynthOutput::waitUntilLoaded()
 
 bool FluidSynthOutput::startAudio()
 {
-    for (const std::string& driver : m_audioDrivers) {
-        if (!driver.empty())
-            fluid_settings_setstr(m_settings, "audio.driver", driver.c_str());
-        m_driver = new_fluid_audio_driver2(m_settings, &FluidSynthOutput::renderAudio, this);
-        if (m_driver)
-            return true;
+    // Rendered through our own callback, the sound keeps the queue's times;
+    // a driver that takes no callback still plays, with messages sent as
+    // they come (the sound clock then stays still and nothing is queued).
+    for (const bool callback : {true, false}) {
+        for (const std::string& driver : m_audioDrivers) {
+            if (!driver.empty())
+                fluid_settings_setstr(m_settings, "audio.driver", driver.c_str());
+            m_driver = callback ? new_fluid_audio_driver2(m_settings, &FluidSynthOutput::renderAudio, this)
+                                : new_fluid_audio_driver(m_settings, m_synth);
+            if (m_driver)
+                return true;
+        }
     }
     return false;
 }
@@ -227,14 +232,18 @@ void FluidSynthOutput::close()
         m_loader.join();
     if (m_driver)
         delete_fluid_audio_driver(m_driver);
-    if (m_synth)
-        delete_fluid_synth(m_synth);
-    if (m_settings)
-        delete_fluid_settings(m_settings);
+    // The click synth goes first and gives the shared SoundFont back.
+    if (m_clickSynth && m_sharedFont)
+        fluid_synth_remove_sfont(m_clickSynth, m_sharedFont);
     if (m_clickSynth)
         delete_fluid_synth(m_clickSynth);
     if (m_clickSettings)
         delete_fluid_settings(m_clickSettings);
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    if (m_settings)
+        delete_fluid_settings(m_settings);
+    m_sharedFont = nullptr;
     m_driver = nullptr;
     m_synth = nullptr;
     m_settings = nullptr;

@@ -15,6 +15,7 @@
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+typedef struct _fluid_sfont_t fluid_sfont_t;
 
 // The built-in software synthesizer: FluidSynth with a General MIDI
 // SoundFont. With `Audio::System` it plays through the system's audio output;
@@ -110,6 +111,7 @@ private:
     // The dry synth of the ticks given ahead.
     fluid_settings_t* m_clickSettings = nullptr;
     fluid_synth_t* m_clickSynth = nullptr;
+    fluid_sfont_t* m_sharedFont = nullptr; // the main synth's, lent to the click synth
     std::int64_t m_clickRendered = 0;   // frames the click synth has made
     std::int64_t m_clickOrigin = 0;     // the output frame its blocks start from
     bool m_clickSounding = false;       // in step with the output (else waiting)
