@@ -1,14 +1,18 @@
-// The drill in the running window, on the real timer and event loop: a pacing
-// drill (position to note) at MM 120, whose metronome ticks (percussion
-// channel, note 76) are timed as the MIDI output receives them against the
-// ideal grid (first tick + k x 500 ms), and a click on the fretboard in a
-// note-to-position drill until the verdict page is painted.
+// The drill in the running window, on the real timer and event loop.
 //
-// Counters of BM_PacingTicks: lateness p50 / p99 / worst and earliest in ms,
-// drift as the slope of lateness over the ticks (ms per 1000 ticks), ticks
-// seen and ticks dropped. Goals: p99 <= 2 ms, worst <= 10 ms, no drift, none
-// dropped. It runs 1000 ticks (about 8.5 minutes); QUILLON_BENCH_TICKS sets
-// another count. Run it idle and with the other cores busy.
+// BM_RenderedTicks: a pacing drill (position to note) at MM 120 whose ticks
+// are heard the way a player hears them: the window's sound device is the
+// built-in synthesizer, pulled in real time by a recorder in the sound card's
+// place, and every tick's onset is found in the recording and measured
+// against the steady beat that fits the run best (p50, p99, worst distance,
+// drift per 1000 ticks, missing ticks). "port:1" reaches the same synthesizer
+// as an external MIDI port (no time stamps: the sending thread sends each tick
+// at its time). "load": 0 idle, 1 the other cores busy, 2 the window's thread
+// blocked 50 ms every 2 s. In the same run and the same way, the floor: a bare
+// thread sending note-ons at sleep_until times to a second synthesizer that is
+// recorded alike (floor_* counters). 300 ticks (2.5 minutes) per run;
+// QUILLON_BENCH_TICKS sets another count. Goals: built-in p99 <= 0.1 ms, no
+// missing tick, drift 0; port p99 <= the floor's p99 + 0.5 ms.
 //
 // Counters of BM_ClickToVerdict: median and p99 in ms; goal under 30 ms.
 #include "base/errorlog.h"
@@ -24,6 +28,9 @@
 #include "sound/midichannels.h"
 #include "sound/mididevice.h"
 #include "sound/midisystem.h"
+#include "sound/realtimerecorder.h"
+#include "sound/soundfontpath.h"
+#include "sound/tickonsets.h"
 #include "users/user.h"
 #include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
@@ -40,13 +47,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <thread>
 #include <vector>
+
+#if defined(__unix__)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -54,23 +67,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int MM = 120;
 constexpr double TickPeriodMs = 60000.0 / MM;
-constexpr int TickChannel = MidiChannel::Metronome;
 constexpr int TickNote = TDrillRunner::ExerciseTickNote;
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_pacing";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window keeps its profile and settings in a directory of its own.
-    static QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("QUILLON_HOME"))
-        qputenv("QUILLON_HOME", home.path().toLocal8Bit());
-    static QApplication app(argc, argv);
-    return app;
-}
 
 int tickCount()
 {
@@ -79,7 +76,7 @@ int tickCount()
         if (ticks > 1)
             return ticks;
     }
-    return 1000;
+    return 300;
 }
 
 double percentile(std::vector<double> values, double p)
@@ -91,46 +88,118 @@ double percentile(std::vector<double> values, double p)
     return values[at];
 }
 
-// An output that stamps the time of every metronome tick it receives.
-class TickClockOutput : public MidiOutput {
+// The synthesizer as an external port reaches it: no clock, each message
+// played when it arrives.
+class SynthAsPort : public MidiOutput {
 public:
+    explicit SynthAsPort(FluidSynthOutput& synth) : m_synth(synth) {}
     MidiDeviceRecord caps() const override
     {
         MidiDeviceRecord record;
-        record.setName("Bench capture");
-        record.technology = modSoftwareSynth;
+        record.setName("Synthesizer as a port");
+        record.technology = modMidiPort;
         return record;
     }
-    bool open() override { return true; }
+    bool open() override { return m_synth.open(); }
     void close() override {}
-    bool send(std::uint32_t word) override
-    {
-        const Clock::time_point now = Clock::now();
-        const int status = int(word & 0xFF);
-        const int note = int((word >> 8) & 0xFF);
-        const int velocity = int((word >> 16) & 0xFF);
-        if (status == (0x90 | TickChannel) && note == TickNote && velocity > 0)
-            ticks.push_back(now);
-        return true;
-    }
+    bool send(std::uint32_t word) override { return m_synth.send(word); }
 
-    std::vector<Clock::time_point> ticks;
+private:
+    FluidSynthOutput& m_synth;
 };
 
-class TickClockSystem : public MidiSystem {
+// One output: the recorded synthesizer itself, or the synthesizer as a port.
+class RecordedSystem : public MidiSystem {
 public:
+    RecordedSystem(const std::string& soundFont, bool asPort)
+        : synth(soundFont, FluidSynthOutput::Audio::Offline), m_port(synth), m_asPort(asPort)
+    {
+    }
     int outputCount() override { return 1; }
     bool outputCaps(int id, MidiDeviceRecord& record) override
     {
-        if (id != 0)
+        MidiOutput* device = output(id);
+        if (!device)
             return false;
-        record = capture.caps();
+        record = device->caps();
+        record.deviceId = id;
         return true;
     }
-    MidiOutput* output(int id) override { return id == 0 ? &capture : nullptr; }
+    MidiOutput* output(int id) override
+    {
+        if (id != 0)
+            return nullptr;
+        return m_asPort ? static_cast<MidiOutput*>(&m_port) : &synth;
+    }
 
-    TickClockOutput capture;
+    FluidSynthOutput synth;
+
+private:
+    SynthAsPort m_port;
+    bool m_asPort;
 };
+
+// Threads that keep the other cores busy while they live.
+class BusyCores {
+public:
+    explicit BusyCores(bool busy)
+    {
+        if (!busy)
+            return;
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i + 1 < cores; ++i)
+            m_threads.emplace_back([this] {
+                volatile unsigned long long n = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    n = n + 1;
+            });
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// The floor asks for the priority the program's sending thread asks for.
+void askRealTime(std::thread& thread)
+{
+#if defined(__unix__)
+    sched_param param{};
+    param.sched_priority = sched_get_priority_max(SCHED_FIFO) - 1;
+    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
+#else
+    (void)thread;
+#endif
+}
+
+OnsetFigures measureRecording(const TRealTimeRecorder& recorder, int ticks)
+{
+    const std::vector<float> left = recorder.LeftChannel();
+    float peak = 0;
+    for (float sample : left)
+        peak = std::max(peak, std::fabs(sample));
+    const int rate = FluidSynthOutput::SampleRate;
+    std::vector<std::int64_t> onsets = FindOnsets(left, 0.2f * peak, int(rate * 0.6 * 60.0 / MM));
+    if (int(onsets.size()) > ticks)
+        onsets.resize(size_t(ticks));
+    return MeasureOnsets(onsets, rate * TickPeriodMs / 1000.0, rate, ticks);
+}
+
+void report(benchmark::State& state, const std::string& prefix, const OnsetFigures& figures)
+{
+    state.counters[prefix + "ticks"] = figures.ticks;
+    state.counters[prefix + "missing"] = figures.missing;
+    state.counters[prefix + "p50_ms"] = figures.p50Ms;
+    state.counters[prefix + "p99_ms"] = figures.p99Ms;
+    state.counters[prefix + "worst_ms"] = figures.worstMs;
+    state.counters[prefix + "drift_ms_per_1000"] = figures.driftMsPer1000;
+}
 
 void settle()
 {
@@ -159,12 +228,9 @@ template <class Done> bool runUntil(Done done, int timeoutMs)
 // over the capture device, with a prompter that answers nothing.
 class BenchWindow {
 public:
-    BenchWindow() : m_prompter(false)
+    explicit BenchWindow(std::unique_ptr<MidiSystem> system) : m_prompter(false)
     {
-        application();
         SetCurrentPrompter(&m_prompter);
-        auto system = std::make_unique<TickClockSystem>();
-        capture = &system->capture;
         m_device = std::make_unique<TMidiDevice>(std::move(system));
         for (const char* name : {"USER.DAT", "lcmap.dat", "quillon.init", "Keys.dat", "quillon.elg"})
             std::filesystem::remove(ProgramDir() + name);
@@ -190,7 +256,6 @@ public:
 
     std::unique_ptr<TfmVtrMain> window;
     TControlBar* bar = nullptr;
-    TickClockOutput* capture = nullptr;
 
 private:
     void open()
@@ -208,64 +273,82 @@ private:
     std::unique_ptr<TMidiDevice> m_device;
 };
 
-void BM_PacingTicks(benchmark::State& state)
+void BM_RenderedTicks(benchmark::State& state)
 {
-    BenchWindow bench;
-    TControlBar& bar = *bench.bar;
-    TVtrDrill& drill = bench.window->Drill();
+    const bool asPort = state.range(0) == 1;
+    const int load = int(state.range(1));
+    const std::string soundFont = SoundFontPath();
+    if (soundFont.empty()) {
+        state.SkipWithError("no General MIDI SoundFont installed");
+        return;
+    }
     const int wanted = tickCount();
-    std::vector<Clock::time_point> ticks;
+    auto owned = std::make_unique<RecordedSystem>(soundFont, asPort);
+    RecordedSystem* system = owned.get();
+    BenchWindow bench(std::move(owned));
+    TControlBar& bar = *bench.bar;
+    TRealTimeRecorder recorder(system->synth);
+    FluidSynthOutput floorSynth(soundFont, FluidSynthOutput::Audio::Offline);
+    if (!system->synth.waitUntilLoaded() || !floorSynth.open()) {
+        state.SkipWithError("the SoundFont could not be read");
+        return;
+    }
+    TRealTimeRecorder floorRecorder(floorSynth);
     for (auto _ : state) {
-        bench.capture->ticks.clear();
-        bench.capture->ticks.reserve(size_t(wanted) + 16);
+        recorder.Start();
+        floorRecorder.Start();
         bar.cbDrill->setCurrentIndex(dtPosToNotePacing - 1);
+        // Only the ticks sound, so that each onset in the recording is a tick.
         bar.cb_Tick->setChecked(true);
+        bar.cb_PlayQ->setChecked(false);
+        bar.cb_Note->setChecked(false);
+        bar.cb_Chord->setChecked(false);
+        bar.cbHalfTime->setChecked(false);
         bar.slMM->SetByIndex(TSlider::ixPosition, MM);
+        QTimer blocker;
+        if (load == 2) {
+            QObject::connect(&blocker, &QTimer::timeout,
+                             [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+            blocker.start(2000);
+        }
+        BusyCores busy(load == 1);
         bar.BtnStart->click();
-        if (!bench.window->DrillRunning() || drill.DrillType != dtPosToNotePacing ||
-            drill.TickNote != TickNote) {
+        if (!bench.window->DrillRunning() || bench.window->Drill().DrillType != dtPosToNotePacing) {
             state.SkipWithError("the pacing drill did not start as set up");
             break;
         }
-        const int timeoutMs = int(wanted * TickPeriodMs) + 10000;
-        runUntil([&] { return int(bench.capture->ticks.size()) >= wanted; }, timeoutMs);
+        // The floor: note-ons sent "now" by a bare thread at sleep_until times.
+        std::atomic<bool> floorStop{false};
+        std::thread floor([&] {
+            const auto period = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double, std::milli>(TickPeriodMs));
+            const Clock::time_point start = Clock::now() + period;
+            for (int k = 0; k < wanted && !floorStop; ++k) {
+                std::this_thread::sleep_until(start + k * period);
+                floorSynth.send(0x99u | (unsigned(TickNote) << 8));
+                floorSynth.send(0x99u | (unsigned(TickNote) << 8) | (78u << 16));
+            }
+        });
+        askRealTime(floor);
+        const int runMs = int(TickPeriodMs * (wanted + 1.5));
+        runUntil([] { return false; }, runMs);
         bar.BtnStop->click();
-        ticks = bench.capture->ticks;
+        blocker.stop();
+        floorStop = true;
+        floor.join();
+        recorder.Stop();
+        floorRecorder.Stop();
     }
-    if (ticks.size() < 2) {
-        state.SkipWithError("fewer than two ticks were heard");
-        return;
-    }
-
-    // Each tick against the grid of the first: its slot k and its lateness.
-    std::vector<double> lateness;
-    std::set<long long> slotsHeard;
-    double sumK = 0, sumL = 0, sumKK = 0, sumKL = 0;
-    for (const Clock::time_point& tick : ticks) {
-        const double at = std::chrono::duration<double, std::milli>(tick - ticks.front()).count();
-        const long long k = std::llround(at / TickPeriodMs);
-        const double late = at - double(k) * TickPeriodMs;
-        slotsHeard.insert(k);
-        lateness.push_back(late);
-        sumK += double(k);
-        sumL += late;
-        sumKK += double(k) * double(k);
-        sumKL += double(k) * late;
-    }
-    const double n = double(lateness.size());
-    const double spread = n * sumKK - sumK * sumK;
-    const double slope = spread > 0 ? (n * sumKL - sumK * sumL) / spread : 0;
-    const long long lastSlot = *slotsHeard.rbegin();
-
-    state.counters["ticks"] = n;
-    state.counters["dropped"] = double(lastSlot + 1 - static_cast<long long>(slotsHeard.size()));
-    state.counters["late_p50_ms"] = percentile(lateness, 0.50);
-    state.counters["late_p99_ms"] = percentile(lateness, 0.99);
-    state.counters["late_worst_ms"] = *std::max_element(lateness.begin(), lateness.end());
-    state.counters["earliest_ms"] = *std::min_element(lateness.begin(), lateness.end());
-    state.counters["drift_ms_per_1000"] = slope * 1000.0;
+    report(state, "", measureRecording(recorder, wanted));
+    report(state, "floor_", measureRecording(floorRecorder, wanted));
+    state.counters["late_periods"] = recorder.LatePeriods() + floorRecorder.LatePeriods();
 }
-BENCHMARK(BM_PacingTicks)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_RenderedTicks)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"port", "load"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // Notes when a widget inside the page viewer is painted.
 class PaintWatch : public QObject {
@@ -288,9 +371,40 @@ private:
     QWidget* m_viewer;
 };
 
+// Clicks go to a device that plays nothing.
+class SilentSystem : public MidiSystem {
+    class Silent : public MidiOutput {
+    public:
+        MidiDeviceRecord caps() const override
+        {
+            MidiDeviceRecord record;
+            record.setName("Bench silence");
+            record.technology = modSoftwareSynth;
+            return record;
+        }
+        bool open() override { return true; }
+        void close() override {}
+        bool send(std::uint32_t) override { return true; }
+    };
+
+public:
+    int outputCount() override { return 1; }
+    bool outputCaps(int id, MidiDeviceRecord& record) override
+    {
+        if (id != 0)
+            return false;
+        record = m_silent.caps();
+        return true;
+    }
+    MidiOutput* output(int id) override { return id == 0 ? &m_silent : nullptr; }
+
+private:
+    Silent m_silent;
+};
+
 void BM_ClickToVerdict(benchmark::State& state)
 {
-    BenchWindow bench;
+    BenchWindow bench(std::make_unique<SilentSystem>());
     TControlBar& bar = *bench.bar;
     TVtrDrill& drill = bench.window->Drill();
     auto* board = bench.window->findChild<TVGuitar*>(QStringLiteral("VGuitar"));
@@ -354,3 +468,25 @@ void BM_ClickToVerdict(benchmark::State& state)
 BENCHMARK(BM_ClickToVerdict)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The application lives in main, so that everything Qt made for it (the
+// pointing device of the synthetic clicks among them) goes before it does,
+// and the bench ends cleanly.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps its profile and settings in a directory of its own.
+    QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("QUILLON_HOME"))
+        qputenv("QUILLON_HOME", home.path().toLocal8Bit());
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

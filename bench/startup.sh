@@ -9,6 +9,10 @@
 # Each run uses its own QUILLON_HOME holding a profile from an earlier run, so
 # the measured start is the everyday one (frameset, control bar, MIDI opened).
 # Goals: under 400 ms to the shown window, under 150 MB resident.
+#
+# SOUNDFONTS="a.sf2 b.sf2" measures the same way with each SoundFont in turn
+# (QUILLON_SOUNDFONT), the runs of the fonts taking turns, so that a big
+# font can be compared with a small one in one run.
 set -euo pipefail
 
 program=${1:-build/release/quillon}
@@ -49,18 +53,24 @@ trap 'rm -rf "$home"' EXIT
 # A first run makes the profile, so the runs below are ordinary starts.
 run_once "$home" >/dev/null
 
-times=()
-rsss=()
+read -r -a fonts <<<"${SOUNDFONTS:-${QUILLON_SOUNDFONT:-}}"
+[[ ${#fonts[@]} -gt 0 ]] || fonts=("")
+declare -A times rsss
 for ((i = 1; i <= runs; i++)); do
-  read -r shown rss < <(run_once "$home")
-  times+=("$shown")
-  rsss+=("$rss")
-  printf 'run %d: window shown after %d ms, resident %d MB\n' "$i" "$shown" "$rss"
+  for font in "${fonts[@]}"; do
+    read -r shown rss < <(QUILLON_SOUNDFONT=$font run_once "$home")
+    times[$font]+="$shown "
+    rsss[$font]+="$rss "
+    printf 'run %d%s: window shown after %d ms, resident %d MB\n' "$i" "${font:+ ($font)}" "$shown" "$rss"
+  done
 done
 
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-median=$(echo "$sorted" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-worst=$(echo "$sorted" | tail -1)
-max_rss=$(printf '%s\n' "${rsss[@]}" | sort -n | tail -1)
-printf 'start-up to shown window: median %d ms, worst %d ms (goal < 400 ms)\n' "$median" "$worst"
-printf 'resident after start-up: at most %d MB (goal < 150 MB)\n' "$max_rss"
+for font in "${fonts[@]}"; do
+  sorted=$(printf '%s\n' ${times[$font]} | sort -n)
+  median=$(echo "$sorted" | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+  worst=$(echo "$sorted" | tail -1)
+  max_rss=$(printf '%s\n' ${rsss[$font]} | sort -n | tail -1)
+  [[ -n $font ]] && echo "$font:"
+  printf 'start-up to shown window: median %d ms, worst %d ms (goal < 400 ms)\n' "$median" "$worst"
+  printf 'resident after start-up: at most %d MB (goal < 150 MB)\n' "$max_rss"
+done

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,6 +62,16 @@ public:
     // The metronome: while enabled, every `intervalMs` it calls
     // TDrillRunner::MetronomeStep on the timer's own thread.
     virtual void SetMetronome(bool enabled, unsigned intervalMs) = 0;
+    // Sound given ahead, from the metronome's thread: `note` on `channel`
+    // (the key stopped first) sounds at `at` on the metronome's clock, the
+    // time the metronome handed out, for `durationMs`.
+    virtual void ScheduleNote(int /*note*/, int /*channel*/, int /*durationMs*/, std::chrono::nanoseconds /*at*/) {}
+    // Forgets the sound given ahead that has not sounded yet.
+    virtual void DropScheduledSound() {}
+    // True when the metronome's sound is given ahead: the tick and step
+    // messages then only show what sounds.
+    virtual bool SoundAhead() const { return false; }
+
     // Queues a window message for the drill's window; safe from any thread.
     // The window hands it back through TDrillRunner::HandleMessage.
     virtual void Post(int message, std::intptr_t wParam, std::int64_t lParam) = 0;

@@ -123,6 +123,8 @@ void TDrillRunner::startRun()
     TVtrDrill& d = m_drill;
     ++m_run;
     m_host.ClearMarks();
+    m_beatsAhead = 0;
+    m_beatsStepped = 0;
     d.BeatCount = 0;
     d.StepCount = 0;
     d.QNote = -1;
@@ -197,6 +199,7 @@ void TDrillRunner::SetTempo(int mm, bool halfTime)
 
 void TDrillRunner::MetronomeStep()
 {
+    ++m_beatsStepped;
     try {
         if (m_drill.DrillType == dtSpecial)
             exerciseStep();
@@ -207,6 +210,35 @@ void TDrillRunner::MetronomeStep()
         m_timerFailed = true;
         m_host.Post(StopMessage, 0, 0);
     }
+}
+
+void TDrillRunner::ScheduleBeat(std::chrono::nanoseconds at)
+{
+    const TVtrDrill& d = m_drill;
+    const int beat = ++m_beatsAhead;
+    if (d.DrillType == dtSpecial) {
+        const int index = ExerciseCountInStart + beat;
+        if (index < 0) {
+            m_host.ScheduleNote(d.TickNote, MidiChannel::Metronome, CountInLengthMs, at);
+        } else if (index < m_exerciseCount.load()) {
+            // Each step's note lasts until the next step.
+            const int lengthMs =
+                std::min<int>(NoteLengthMs, int(MetronomeInterval(d.PacerMM, d.StepBeats(), m_halfTime)));
+            const int note = m_walk.Step(index).note;
+            m_host.ScheduleNote(note, MidiChannel::Note, lengthMs, at);
+            if (m_instrument.DoubleCourses())
+                m_host.ScheduleNote(note, MidiChannel::DoubleCourse, lengthMs,
+                                    at + std::chrono::milliseconds(d.CourseDelayMs));
+        }
+    } else if (d.Pacing && d.TickOn && beat % d.StepBeats() == 0) {
+        m_host.ScheduleNote(d.TickNote, MidiChannel::Metronome, TickLengthMs, at);
+    }
+}
+
+void TDrillRunner::DropScheduledBeats()
+{
+    m_beatsAhead = m_beatsStepped.load();
+    m_host.DropScheduledSound();
 }
 
 void TDrillRunner::pacingStep()
@@ -276,7 +308,7 @@ bool TDrillRunner::HandleMessage(int message, std::intptr_t wParam, std::int64_t
 
 void TDrillRunner::tick(std::intptr_t beatCount)
 {
-    if (!m_drill.TickOn || beatCount != 0)
+    if (!m_drill.TickOn || beatCount != 0 || m_host.SoundAhead())
         return;
     m_host.StopNote(m_drill.TickNote, MidiChannel::Metronome);
     m_host.PlayNote(m_drill.TickNote, MidiChannel::Metronome, TickLengthMs);
@@ -287,7 +319,8 @@ void TDrillRunner::playExerciseStep()
     const int index = ++m_exerciseIndex;
     if (index < 0) {
         // The count-in: two clicks before the first step.
-        m_host.PlayNote(m_drill.TickNote, MidiChannel::Metronome, CountInLengthMs);
+        if (!m_host.SoundAhead())
+            m_host.PlayNote(m_drill.TickNote, MidiChannel::Metronome, CountInLengthMs);
         return;
     }
     if (index >= m_walk.Count())
@@ -297,7 +330,8 @@ void TDrillRunner::playExerciseStep()
     m_drill.QFret = step.fret;
     m_drill.QNote = step.note;
     m_drill.QFlat = step.flat;
-    soundNote(step.note);
+    if (!m_host.SoundAhead())
+        soundNote(step.note);
     m_host.SetMark(step.string, step.fret, step.colour);
     if (m_host.StaffShown())
         m_host.AddStaffNote(step.note + m_user.StaffOctaveOffset(), step.flat);

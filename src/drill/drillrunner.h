@@ -4,6 +4,7 @@
 #include "drill/judgedanswer.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,6 +82,13 @@ public:
 
     // One metronome step, on the timer's thread: counts and posts, nothing else.
     void MetronomeStep();
+    // How long before its time a beat's sound is given to the output.
+    static constexpr std::chrono::milliseconds SoundLookAhead{100};
+    // A beat handed out ahead, on the timer's thread: its tick or exercise
+    // note goes to the host stamped with `at`, the beat's time.
+    void ScheduleBeat(std::chrono::nanoseconds at);
+    // The beats handed out ahead will not come (a new tempo, a stop).
+    void DropScheduledBeats();
     // A window message posted by the run; false when it is not one of the
     // run's (the stop message is the window's: it restores more than the drill).
     bool HandleMessage(int message, std::intptr_t wParam, std::int64_t lParam);
@@ -131,6 +139,9 @@ private:
     std::atomic<int> m_exerciseIndex{ExerciseCountInStart};
     std::atomic<int> m_exerciseCount{0};
     std::atomic<bool> m_timerFailed{false};
+    // Beats handed out ahead and beats stepped since the start.
+    std::atomic<int> m_beatsAhead{0};
+    std::atomic<int> m_beatsStepped{0};
     bool m_timerFailureShown = false;
     // Every start and stop begins a new run: a continuation of an older run does nothing.
     uint32_t m_run = 0;

@@ -192,8 +192,31 @@ bool TDrillWindowHost::StaffShown() const
 
 void TDrillWindowHost::SetMetronome(bool enabled, unsigned intervalMs)
 {
+    if (enabled) {
+        // The beats are timed on the clock of the output that sounds them.
+        TMidi& midi = m_window.Midi();
+        m_schedule.SetOutput(midi.Active() ? midi.Device().OpenOutput() : nullptr);
+        for (int channel = 0; channel < TMidi::Channels; ++channel)
+            m_schedule.SetVelocity(channel, midi.ChannelVolume(channel) * midi.MasterVolume() / 127);
+        m_window.Timer.SetClock([schedule = &m_schedule] { return schedule->Now(); });
+    }
     m_window.Timer.SetInterval(intervalMs);
     m_window.Timer.SetEnabled(enabled);
+}
+
+void TDrillWindowHost::ScheduleNote(int note, int channel, int durationMs, std::chrono::nanoseconds at)
+{
+    m_schedule.NoteAt(note, channel, at, std::chrono::milliseconds(durationMs));
+}
+
+void TDrillWindowHost::DropScheduledSound()
+{
+    m_schedule.DropAll();
+}
+
+bool TDrillWindowHost::SoundAhead() const
+{
+    return m_window.Midi().Active();
 }
 
 void TDrillWindowHost::Post(int message, std::intptr_t wParam, std::int64_t lParam)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "drill/drillhost.h"
+#include "sound/midischedule.h"
 
 class TfmVtrMain;
 
 // The main window as the drill run loop sees it: its fretboard, staff,
-// pages, keyboard panel, result label, MIDI output and timers.
+// pages, keyboard panel, result label, MIDI output and timers. The
+// metronome's sound goes ahead of its time through a schedule of its own.
 class TDrillWindowHost : public DrillHost {
 public:
     // Stop, shown in Start's place, answers clicks only after this pause.
@@ -38,10 +40,14 @@ public:
     void StopNote(int note, int channel) override;
     bool StaffShown() const override;
     void SetMetronome(bool enabled, unsigned intervalMs) override;
+    void ScheduleNote(int note, int channel, int durationMs, std::chrono::nanoseconds at) override;
+    void DropScheduledSound() override;
+    bool SoundAhead() const override;
     void Post(int message, std::intptr_t wParam, std::int64_t lParam) override;
     std::int64_t Now() const override;
     void After(int ms, std::function<void()> step) override;
 
 private:
     TfmVtrMain& m_window;
+    TMidiSchedule m_schedule;
 };

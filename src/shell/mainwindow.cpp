@@ -395,6 +395,9 @@ void TfmVtrMain::createDrill()
         TDrillRunner* runner = m_runner.get();
         recordAnswersInJournal();
         Timer.SetOnTimer([runner](THiResTimer*) { runner->MetronomeStep(); });
+        Timer.SetLookAhead(TDrillRunner::SoundLookAhead,
+                           [runner](THiResTimer*, std::chrono::nanoseconds at) { runner->ScheduleBeat(at); });
+        Timer.SetOnDrop([runner] { runner->DropScheduledBeats(); });
         // Each position-to-note question names the piano's keys in its own spelling.
         m_drill->OnKeyboardSpelling = [keyboard = K](bool flat) { keyboard->SetNoteNameSharp(!flat); };
     } catch (const std::exception&) {

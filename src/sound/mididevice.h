@@ -53,6 +53,8 @@ public:
     int CurrentIndex() const { return m_currentIndex; }
     bool IsOpen() const { return m_isOpen; }
     int CurrentDeviceId() const { return m_currentDeviceId; }
+    // The output that is open; nullptr when none is.
+    MidiOutput* OpenOutput() const { return m_isOpen ? m_open : nullptr; }
     // Set when the system cannot be asked or has no output device at all.
     bool MidiAbsent() const { return m_midiAbsent; }
 

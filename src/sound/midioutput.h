@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,24 @@ public:
     // device ..."); empty while nothing is known against it. An output that
     // opened but reports a failure is no use: nothing it is sent is heard.
     virtual std::string failure() const { return {}; }
+
+    // An output that makes its own sound keeps a clock of the sound it has
+    // made and plays a message given ahead exactly at its time on that clock,
+    // whatever the sending thread is doing then. A port has no such clock.
+    virtual bool hasSoundClock() const { return false; }
+    // Nanoseconds of sound made since the output opened.
+    virtual std::chrono::nanoseconds soundClock() const { return {}; }
+    // Queues `word` for `at` on the sound clock (a time already past plays
+    // at once); thread-safe. False when the output has no sound clock.
+    virtual bool sendAt(std::uint32_t word, std::chrono::nanoseconds at)
+    {
+        (void)word;
+        (void)at;
+        return false;
+    }
+    // Forgets every queued message that has not played yet; queued note-offs
+    // are sent at once, so nothing that sounds is left hanging.
+    virtual void dropScheduled() {}
 };
 
 // The three bytes of a short message word.

@@ -116,6 +116,7 @@ bool RtMidiOutput::open()
 
 void RtMidiOutput::close()
 {
+    std::lock_guard<std::mutex> lock(m_sending);
     if (!m_out)
         return;
     m_out->closePort();
@@ -124,6 +125,7 @@ void RtMidiOutput::close()
 
 bool RtMidiOutput::send(std::uint32_t word)
 {
+    std::lock_guard<std::mutex> lock(m_sending);
     if (!m_out)
         return false;
     const ShortMessage message = SplitShortMessage(word);

@@ -3,6 +3,7 @@
 #include "sound/midioutput.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ private:
     unsigned m_portNumber;
     std::unique_ptr<RtMidiOut> m_out;
     bool m_failed = false; // set by the library's error callback
+    // The window's thread and the metronome's sending thread share the port.
+    std::mutex m_sending;
 };
 
 // The names of the system's MIDI output ports; none on a machine without a

@@ -8,7 +8,8 @@
 SystemMidi::SystemMidi(const Options& options)
 {
     if (!options.soundFont.empty()) {
-        auto synth = std::make_unique<FluidSynthOutput>(options.soundFont, options.audio);
+        auto synth = std::make_unique<FluidSynthOutput>(options.soundFont, options.audio,
+                                                        std::vector<std::string>{}, options.loading);
         m_synth = synth.get();
         m_outputs.push_back(std::move(synth));
     }
@@ -23,6 +24,7 @@ SystemMidi::Options SystemMidi::DefaultOptions()
 {
     Options options;
     options.soundFont = SoundFontPath();
+    options.loading = FluidSynthOutput::Loading::Background;
     const char* audio = std::getenv("QUILLON_AUDIO");
     if (audio && std::strcmp(audio, "none") == 0)
         options.audio = FluidSynthOutput::Audio::Offline;

@@ -16,11 +16,13 @@ public:
         std::string soundFont; // empty: no built-in synthesizer
         FluidSynthOutput::Audio audio = FluidSynthOutput::Audio::System;
         bool ports = true; // list the system's MIDI ports
+        // Background: the SoundFont is read while the program goes on.
+        FluidSynthOutput::Loading loading = FluidSynthOutput::Loading::AtOpen;
     };
 
     explicit SystemMidi(const Options& options);
-    // What this process uses: SoundFontPath(), the system's ports, and audio
-    // output unless $QUILLON_AUDIO is "none".
+    // What this process uses: SoundFontPath() read in the background, the
+    // system's ports, and audio output unless $QUILLON_AUDIO is "none".
     static Options DefaultOptions();
 
     int outputCount() override;

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "timing/tickgrid.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -23,8 +24,13 @@ struct THiResTimer::Shared {
     std::condition_variable wake;
     unsigned interval = 100;
     unsigned schedule = 0; // changes when the period restarts
+    Clock::time_point origin; // on the clock: where the current period started
     bool stop = false;
     TimerHandler onTimer;
+    ClockSource clock;
+    std::chrono::nanoseconds lookAhead{0};
+    ScheduleHandler onSchedule;
+    std::function<void()> onDrop;
     THiResTimer* owner = nullptr;
     std::thread worker;
     bool realTime = false;
@@ -58,34 +64,83 @@ std::string timerError(int step)
 
 } // namespace
 
+namespace {
+
+// A sound clock that has not moved on yet is asked again after this.
+constexpr std::chrono::microseconds ShortestWait{250};
+
+Clock::time_point readClock(const THiResTimer::ClockSource& clock)
+{
+    // A sound clock's time, as a time point of the same length from its own start.
+    return clock ? Clock::time_point(clock()) : Clock::now();
+}
+
+} // namespace
+
 void THiResTimer::runWorker(std::shared_ptr<Shared> state)
 {
     std::unique_lock<std::mutex> lock(state->mutex);
     unsigned schedule = state->schedule + 1;
+    bool handedOut = false;
     std::optional<TickGrid> grid;
+    std::optional<TickGrid> ahead; // the next tick to hand out
     const auto interrupted = [&] { return state->stop || schedule != state->schedule; };
     while (!state->stop) {
         if (schedule != state->schedule) {
             schedule = state->schedule;
             grid.reset();
+            ahead.reset();
+            if (handedOut && state->onDrop) {
+                handedOut = false;
+                const auto drop = state->onDrop;
+                lock.unlock();
+                drop();
+                lock.lock();
+                continue;
+            }
         }
         if (state->interval == 0) {
             state->wake.wait(lock, interrupted);
             continue;
         }
-        if (!grid)
-            grid.emplace(Clock::now(), std::chrono::milliseconds(state->interval));
-        if (state->wake.wait_until(lock, grid->Deadline(), interrupted))
+        const Clock::time_point now = readClock(state->clock);
+        if (!grid) {
+            grid.emplace(state->origin, std::chrono::milliseconds(state->interval));
+            ahead.emplace(state->origin, std::chrono::milliseconds(state->interval));
+        }
+        if (state->onSchedule) {
+            // Ticks that collapsed are not handed out afterwards.
+            if (ahead->Deadline() < grid->Deadline())
+                ahead->Fire(grid->Deadline() - std::chrono::nanoseconds(1));
+            if (ahead->Deadline() <= now + state->lookAhead) {
+                const Clock::time_point at = ahead->Deadline();
+                ahead->Fire(at);
+                handedOut = true;
+                const ScheduleHandler handler = state->onSchedule;
+                THiResTimer* const owner = state->owner;
+                lock.unlock();
+                handler(owner, at.time_since_epoch());
+                lock.lock();
+                continue;
+            }
+        }
+        if (grid->Deadline() <= now) {
+            // Deadlines that passed while the worker waited or ran the handler
+            // collapse into this one tick.
+            grid->Fire(now);
+            const THiResTimer::TimerHandler handler = state->onTimer;
+            THiResTimer* const owner = state->owner;
+            lock.unlock();
+            if (handler)
+                handler(owner);
+            lock.lock();
             continue;
-        // Deadlines that passed while the worker waited or ran the handler
-        // collapse into this one tick.
-        grid->Fire(Clock::now());
-        const THiResTimer::TimerHandler handler = state->onTimer;
-        THiResTimer* const owner = state->owner;
-        lock.unlock();
-        if (handler)
-            handler(owner);
-        lock.lock();
+        }
+        Clock::time_point next = grid->Deadline();
+        if (state->onSchedule)
+            next = std::min(next, ahead->Deadline() - state->lookAhead);
+        const auto wait = std::max<Clock::duration>(next - now, ShortestWait);
+        state->wake.wait_for(lock, wait, interrupted);
     }
 }
 
@@ -120,6 +175,11 @@ void THiResTimer::SetInterval(unsigned ms)
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         m_shared->interval = ms;
+        m_shared->clock = m_clock;
+        m_shared->origin = readClock(m_clock);
+        m_shared->lookAhead = m_lookAhead;
+        m_shared->onSchedule = m_onSchedule;
+        m_shared->onDrop = m_onDrop;
         ++m_shared->schedule;
     }
     m_shared->wake.notify_all();
@@ -141,6 +201,22 @@ bool THiResTimer::RealTime() const
     return m_shared && m_shared->realTime;
 }
 
+void THiResTimer::SetClock(ClockSource clock)
+{
+    m_clock = std::move(clock);
+}
+
+void THiResTimer::SetLookAhead(std::chrono::milliseconds lookAhead, ScheduleHandler handler)
+{
+    m_lookAhead = lookAhead;
+    m_onSchedule = std::move(handler);
+}
+
+void THiResTimer::SetOnDrop(std::function<void()> handler)
+{
+    m_onDrop = std::move(handler);
+}
+
 void THiResTimer::start()
 {
     int steps = 0;
@@ -149,6 +225,11 @@ void THiResTimer::start()
         auto shared = std::make_shared<Shared>();
         shared->interval = m_interval;
         shared->onTimer = m_onTimer;
+        shared->clock = m_clock;
+        shared->origin = readClock(m_clock);
+        shared->lookAhead = m_lookAhead;
+        shared->onSchedule = m_onSchedule;
+        shared->onDrop = m_onDrop;
         shared->owner = this;
         m_shared = shared;
         std::thread worker(runWorker, shared);
@@ -184,6 +265,9 @@ void THiResTimer::stop()
                     shared->worker.join();
             }
             steps = 2;
+            // The worker has ended: nothing more is handed out.
+            if (shared->onDrop && shared->onSchedule)
+                shared->onDrop();
         }
         steps = 3;
     } catch (const std::exception&) {

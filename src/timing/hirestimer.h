@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -11,9 +12,16 @@ enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest,
 // Interval), so ticks do not drift; ticks missed while OnTimer still runs
 // collapse into one. OnTimer must not touch widgets or the synthesizer: it
 // counts and posts window messages.
+//
+// A metronome's sound must not wait for a thread to wake up: with a look-ahead
+// handler the worker also hands out every tick's time a little before it is
+// due (OnSchedule), so the sound can be given to the output ahead, stamped
+// with that time. The deadlines may be kept on the output's own sound clock.
 class THiResTimer {
 public:
     using TimerHandler = std::function<void(THiResTimer* sender)>;
+    using ClockSource = std::function<std::chrono::nanoseconds()>;
+    using ScheduleHandler = std::function<void(THiResTimer* sender, std::chrono::nanoseconds at)>;
 
     THiResTimer();
     ~THiResTimer();
@@ -36,6 +44,18 @@ public:
     // True when the worker asked for and got real-time scheduling.
     bool RealTime() const;
 
+    // The clock the deadlines are kept on; the steady clock when empty.
+    // Taken at the next start or period change.
+    void SetClock(ClockSource clock);
+    // Calls `handler`, on the worker, `lookAhead` before each tick with the
+    // tick's time on the clock; a tick is handed out once. Taken at the next
+    // start or period change.
+    void SetLookAhead(std::chrono::milliseconds lookAhead, ScheduleHandler handler);
+    // Runs when ticks handed out ahead will not come after all: at a period
+    // change (on the worker, before anything of the new period is handed out)
+    // and at a stop (on the stopping thread, once the worker has ended).
+    void SetOnDrop(std::function<void()> handler);
+
 private:
     struct Shared;
 
@@ -45,6 +65,10 @@ private:
 
     std::shared_ptr<Shared> m_shared; // the running worker's state
     TimerHandler m_onTimer;
+    ClockSource m_clock;
+    std::chrono::milliseconds m_lookAhead{0};
+    ScheduleHandler m_onSchedule;
+    std::function<void()> m_onDrop;
     unsigned m_interval = 100;
     bool m_enabled = false;
     unsigned m_resolution = 100;

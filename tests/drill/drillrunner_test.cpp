@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -83,6 +84,12 @@ public:
     {
         posted.push_back({message, wParam, lParam});
     }
+    void ScheduleNote(int note, int channel, int durationMs, std::chrono::nanoseconds at) override
+    {
+        scheduled.push_back({note, channel, durationMs, at});
+    }
+    void DropScheduledSound() override { ++drops; }
+    bool SoundAhead() const override { return soundAhead; }
     void PlayChord(const std::string& chordText, int, int) override { chords.push_back(chordText); }
     void Silence() override { ++silences; }
     void Beep() override { ++beeps; }
@@ -139,6 +146,16 @@ public:
         std::int64_t lParam;
     };
     std::vector<Message> posted;
+    struct Scheduled {
+        int note;
+        int channel;
+        int length;
+        std::chrono::nanoseconds at;
+        bool operator==(const Scheduled&) const = default;
+    };
+    std::vector<Scheduled> scheduled;
+    int drops = 0;
+    bool soundAhead = false;
     std::vector<std::string> chords;
     int silences = 0;
     int beeps = 0;
@@ -810,6 +827,66 @@ TEST_F(DrillRunnerTest, ShuttleCountsInPlaysEveryStepAndStopsOneBeatAfterTheLast
     ASSERT_GE(stepMarks.size(), 14u);
     EXPECT_EQ(stepMarks[0], (FakeHost::Mark{6, 0, NoteDotMark(4, true)}));
     EXPECT_EQ(stepMarks[13], (FakeHost::Mark{6, 12, NoteDotMark(4, false)}));
+}
+
+// The metronome hands out each beat's time ahead; the sound goes to the host
+// stamped with it, and the beat's messages only show.
+TEST_F(DrillRunnerTest, PacingTicksGoAheadStampedWithTheirBeatAndTheWindowOnlyShows)
+{
+    using std::chrono::milliseconds;
+    host.soundAhead = true;
+    drill.DrillType = dtPosToNotePacing;
+    drill.Pacing = true;
+    drill.TickOn = true;
+    drill.BeatsPerStep = 2;
+    drill.FromString = drill.ToString = QString;
+    drill.FromFret = drill.ToFret = QFret;
+    ASSERT_TRUE(runner.StartDrill());
+    for (int k = 1; k <= 5; ++k)
+        runner.ScheduleBeat(milliseconds(250 * k));
+    // A tick on the first beat of every step of two beats.
+    EXPECT_EQ(host.scheduled, (std::vector<FakeHost::Scheduled>{{76, 9, TDrillRunner::TickLengthMs, milliseconds(500)},
+                                                                {76, 9, TDrillRunner::TickLengthMs, milliseconds(1000)}}));
+    beat();
+    beat();
+    EXPECT_EQ(drill.State, TVtrDrill::stAwaitingAnswer); // the question shows
+    EXPECT_TRUE(host.notes.empty());                     // its tick was given ahead
+    EXPECT_TRUE(host.stopped.empty());
+
+    // A new tempo or a stop: what was handed out and has not come is dropped,
+    // and the beats handed out next count on from the last beat stepped.
+    host.scheduled.clear();
+    runner.DropScheduledBeats();
+    EXPECT_EQ(host.drops, 1);
+    runner.ScheduleBeat(milliseconds(3000));
+    runner.ScheduleBeat(milliseconds(3250));
+    EXPECT_EQ(host.scheduled, (std::vector<FakeHost::Scheduled>{{76, 9, TDrillRunner::TickLengthMs, milliseconds(3250)}}));
+}
+
+TEST_F(DrillRunnerTest, ExerciseBeatsGoAheadAsCountInClicksThenStepNotesOfOneBeat)
+{
+    using std::chrono::milliseconds;
+    host.soundAhead = true;
+    drill.PacerMM = 120;
+    drill.ToFret = 19;
+    ASSERT_TRUE(runner.StartExercise(ekShuttle));
+    const int count = runner.Walk().Count();
+    for (int k = 1; k <= count + 4; ++k)
+        runner.ScheduleBeat(milliseconds(500 * k));
+    ASSERT_EQ(int(host.scheduled.size()), 2 + count);
+    EXPECT_EQ(host.scheduled[0], (FakeHost::Scheduled{76, 9, TDrillRunner::CountInLengthMs, milliseconds(500)}));
+    EXPECT_EQ(host.scheduled[1], (FakeHost::Scheduled{76, 9, TDrillRunner::CountInLengthMs, milliseconds(1000)}));
+    for (int i = 0; i < count; ++i) {
+        const FakeHost::Scheduled& step = host.scheduled[size_t(2 + i)];
+        EXPECT_EQ(step, (FakeHost::Scheduled{runner.Walk().Step(i).note, 0, 500, milliseconds(500 * (3 + i))}))
+            << i;
+    }
+    // The window marks the steps and sounds nothing itself.
+    beat();
+    beat();
+    beat();
+    EXPECT_EQ(host.marks.size(), 1u);
+    EXPECT_TRUE(host.notes.empty());
 }
 
 TEST_F(DrillRunnerTest, ExerciseThatCannotBeBuiltSaysWhyAndDoesNotStart)

@@ -205,3 +205,60 @@ TEST_F(HiResTimerTest, StopFromItsOwnHandlerDoesNotHang)
 }
 
 } // namespace
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+
+// A metronome on a sound clock that the test moves: each tick is handed out
+// a look-ahead before it is due, ticks on that clock's time, and a new
+// period or a stop drops what was handed out.
+TEST_F(HiResTimerTest, HandsOutEachTickAheadOnTheSoundClockAndDropsAtChanges)
+{
+    std::atomic<long long> clockNs{0};
+    struct HandedOut {
+        nanoseconds at;
+        long long clockThen;
+    };
+    std::vector<HandedOut> handed;
+    std::atomic<int> handedCount{0};
+    std::atomic<int> drops{0};
+    timer.SetClock([&] { return nanoseconds(clockNs.load()); });
+    timer.SetLookAhead(milliseconds(100), [&](THiResTimer*, nanoseconds at) {
+        std::lock_guard<std::mutex> lock(mutex);
+        handed.push_back({at, clockNs.load()});
+        ++handedCount;
+    });
+    timer.SetOnDrop([&] { ++drops; });
+    timer.SetInterval(500);
+    timer.SetEnabled(true);
+
+    const auto moveTo = [&](milliseconds t) { clockNs = nanoseconds(t).count(); };
+    moveTo(milliseconds(400));
+    ASSERT_TRUE(pollUntil([&] { return handedCount >= 1; }));
+    EXPECT_EQ(ticks, 0) << "the tick itself is not due yet";
+    moveTo(milliseconds(500));
+    ASSERT_TRUE(pollUntil([&] { return ticks >= 1; }));
+    moveTo(milliseconds(900));
+    ASSERT_TRUE(pollUntil([&] { return handedCount >= 2; }));
+
+    // A new period: dropped, then handed out on the new grid from now.
+    timer.SetInterval(250);
+    ASSERT_TRUE(pollUntil([&] { return drops >= 1; }));
+    moveTo(milliseconds(1050));
+    ASSERT_TRUE(pollUntil([&] { return handedCount >= 3; }));
+
+    timer.SetEnabled(false);
+    EXPECT_EQ(drops, 2) << "a stop drops too";
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(handed.size(), 3u);
+    const nanoseconds expected[] = {milliseconds(500), milliseconds(1000), milliseconds(1150)};
+    for (size_t i = 0; i < handed.size(); ++i) {
+        EXPECT_EQ(handed[i].at, expected[i]) << i;
+        EXPECT_GE(handed[i].clockThen, (handed[i].at - milliseconds(100)).count()) << "not before its look-ahead";
+    }
+    EXPECT_EQ(ticks, 1);
+}
+
+} // namespace

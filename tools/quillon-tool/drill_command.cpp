@@ -3,6 +3,7 @@
 // Afterwards it checks what a long practice session must leave behind: no
 // note still sounding, little memory gained, and a progress map that holds
 // exactly the answers that were recorded.
+#include "pace_command.h"
 #include "page_tool_setup.h"
 #include "toolcommand.h"
 
@@ -1025,6 +1026,14 @@ int soakCommand(const std::vector<std::string>& args)
     return verdict.failed.empty() ? 0 : 1;
 }
 
-const ToolCommand command("drill", Usage, soakCommand);
+// "drill pace" lives in pace_command.cpp.
+int drillCommand(const std::vector<std::string>& args)
+{
+    if (!args.empty() && args[0] == "pace")
+        return PaceCommand(args);
+    return soakCommand(args);
+}
+
+const ToolCommand command("drill", std::string(Usage) + "\n" + PaceUsage, drillCommand);
 
 } // namespace
