@@ -139,15 +139,13 @@ std::vector<Inlay> inlays(const NamedBoard& b)
 {
     std::vector<Inlay> found;
     const FretGeometry& g = b.guitar.Geometry();
-    const int cy = b.guitar.height() / 2;
     const int gap = g.StringY[2] - g.StringY[1];
     for (int fret : InlayFrets) {
         if (fret > b.lastFret())
             continue;
         const int x = g.FretX[static_cast<size_t>(fret - 1)] +
                       (g.FretX[static_cast<size_t>(fret)] - g.FretX[static_cast<size_t>(fret - 1)]) / 2;
-        const std::vector<int> ys = fret % 12 == 0 ? std::vector<int>{cy - gap, cy + gap} : std::vector<int>{cy};
-        for (int y : ys)
+        for (int y : InlayDotYs(b.guitar.height(), gap, b.guitar.StringCount(), fret % 12 == 0))
             found.push_back({fret, QRect(x - 4, y - 4, 9, 9)}); // inside the 12-pixel disc
     }
     return found;

@@ -1,5 +1,7 @@
 #include "pagefixture.h"
 
+#include "pages/htmlhelpers.h"
+#include "platform/programdir.h"
 #include "sound/midi.h"
 
 #include <gtest/gtest.h>
@@ -215,10 +217,12 @@ TEST_F(PageMacros, TextsFromTheProfileAndTheInstrument)
     user.SetIntSetting(17, 0x0C183C);
     EXPECT_EQ(expand("<!--#calc ForeColor -->"), "0A1432");
     EXPECT_EQ(expand("<!--#calc bgcolor -->"),
-              "<a href=^bgcolor><font size=1 color=0A1432>background color</font></a>");
+              "<a href=^bgcolor><font color=gray>background color</font></a>");
     state.user = nullptr;
     EXPECT_EQ(expand("<!--#calc ForeColor -->"), "silver");
     EXPECT_EQ(expand("<!--#calc ver -->|<!--#calc VER -->"), "2.50 SOLO|2.50 SOLO");
+    // Where the program really keeps its files ($QUILLON_HOME in the tests).
+    EXPECT_EQ(expand("<!--#calc files_dir -->"), HtmlEscape(ProgramDir()));
     EXPECT_EQ(expand("<!--#calc username -->"), "User");
     state.questionText = "F<sup>#</sup>";
     EXPECT_EQ(expand("<!--#calc qnote -->"), "F<sup>#</sup>");
