@@ -65,7 +65,8 @@ int SliderStepTowardTop(const SliderMetrics& m)
 
 bool SliderTracksPointer(const SliderMetrics& m)
 {
-    return travel(m) >= SliderMax(m) - SliderMin(m);
+    // Two pixels a step at least: a pixel of the pointer never skips a value.
+    return travel(m) >= 2 * (SliderMax(m) - SliderMin(m));
 }
 
 int SliderDragValue(const SliderMetrics& m, int grabValue, int grabKnobTop, int dy)

@@ -28,8 +28,9 @@ int SliderTravelBottom(const SliderMetrics& m);
 int SliderValueAt(const SliderMetrics& m, int knobTop);
 // One unit toward the top end (+1 or -1).
 int SliderStepTowardTop(const SliderMetrics& m);
-// Whether the track has a pixel for every value: then the knob follows the
-// pointer; on a shorter track a drag moves the value one step per pixel.
+// Whether the track has two pixels or more for every value: then the knob
+// follows the pointer; on a shorter track a drag moves the value one step
+// per pixel of the pointer.
 bool SliderTracksPointer(const SliderMetrics& m);
 // The value a drag reaches that began at `grabValue` and has moved the
 // pointer `dy` pixels down.

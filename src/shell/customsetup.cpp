@@ -92,7 +92,9 @@ void TfmCustomSetup::build()
 {
     setObjectName(QStringLiteral("fmCustomSetup"));
     setWindowTitle(QLatin1String(Caption));
-    m_width = WidthFor(fontMetrics().horizontalAdvance(LongestDelayText));
+    // Only the mandolin shows the double-string edits.
+    if (m_user.GetBoolSetting(bMandolin))
+        m_width = WidthFor(fontMetrics().horizontalAdvance(LongestDelayText));
     const int columnsWidth = m_width - 10 - TypeLeft;
     setFixedSize(m_width, FormHeight);
     // On the middle of the screen, where it hides little of the board it changes.

@@ -143,6 +143,8 @@ TfmVtrMain::~TfmVtrMain()
     Idler1.SetOnMessage({});
     if (FV)
         FV->SetOwner(nullptr);
+    // The profile outlives the window: it must not read the board's strings any more.
+    Profile().SetFretboard(nullptr);
 }
 
 // ---------------------------------------------------------------- components

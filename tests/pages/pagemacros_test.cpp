@@ -267,7 +267,7 @@ TEST_F(PageMacros, UserListOfTheProfile)
     state.rootUser = &user;
     state.user = ann;
     const std::string list = expand("<!--#calc user_list -->");
-    EXPECT_NE(list.find("1 user. Click"), std::string::npos);
+    EXPECT_NE(list.find("2 users. Click"), std::string::npos);
     EXPECT_NE(list.find("<a href=\"^userlogin_0\">ADMINISTRATOR</a>"), std::string::npos);
     EXPECT_NE(list.find("<b>Ann</b>"), std::string::npos);
 }

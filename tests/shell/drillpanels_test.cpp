@@ -22,7 +22,14 @@ TEST(DrillPanels, StaffBesideTheLinksPianoUnderTheAreaWhereItCan)
         {"area far right: the piano under it", roomy(700), {185, 70}, {700 - 177, 5}},
         {"area at the nut: the piano beside the staff", roomy(40), {185, 70}, {185 + 154, 5}},
         {"area past the right edge: the piano short of it", roomy(990), {185, 70}, {1000 - 355 - 10, 5}},
-        {"no area: the piano in the middle", roomy(-1), {185, 70}, {(1000 - 355) / 2, 5}},
+        {"no area: the piano in the middle",
+         {QSize(1400, 400), 185, QSize(154, 187), QSize(355, 164), -1},
+         {185, 70},
+         {(1400 - 355) / 2, 5}},
+        {"no area, middle beside the links: the piano beside the staff",
+         roomy(-1),
+         {185, 70},
+         {185 + 154, 5}},
         {"no links, no staff", {QSize(1000, 400), 0, QSize(), QSize(355, 164), 40}, {0, 70}, {0, 5}},
     };
     for (const Case& c : cases) {

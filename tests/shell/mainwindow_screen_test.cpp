@@ -15,6 +15,7 @@
 #include "shell/pagecommands.h"
 #include "shell/settingspage.h"
 #include "shell/windowfixture.h"
+#include "timing/idlehook.h"
 #include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
 
@@ -101,8 +102,10 @@ TEST_F(MainWindowTest, TheBarsSlidersKeepTheirCaptionsAndStepByOne)
 {
     auto window = open();
     TControlBar* bar = showBar(*window);
+    const int startPositions[] = {bar->slVol->Position(), bar->slMM->Position(), bar->slTime->Position()};
     for (TSlider* slider : {bar->slVol, bar->slMM, bar->slTime}) {
-        SCOPED_TRACE(slider->Caption().toStdString());
+        SCOPED_TRACE(testing::Message() << slider->Caption().toStdString() << " " << slider->width() << " x "
+                                        << slider->height());
         const int bottomValue = slider->PosBottom();
         slider->SetByIndex(TSlider::ixPosition, bottomValue);
         const QRect caption = slider->CaptionRect();
@@ -123,9 +126,10 @@ TEST_F(MainWindowTest, TheBarsSlidersKeepTheirCaptionsAndStepByOne)
         dragTo(slider, grab + QPoint(0, -1));
         releaseLeft(slider, grab + QPoint(0, -1));
         EXPECT_EQ(slider->Position(), start + 1) << "one pixel up";
-        pressLeft(slider, slider->KnobRect().center());
-        dragTo(slider, slider->KnobRect().center() + QPoint(0, 3));
-        releaseLeft(slider, slider->KnobRect().center() + QPoint(0, 3));
+        const QPoint again = slider->KnobRect().center();
+        pressLeft(slider, again);
+        dragTo(slider, again + QPoint(0, 3));
+        releaseLeft(slider, again + QPoint(0, 3));
         EXPECT_EQ(slider->Position(), start - 2) << "three pixels down";
 
         QTest::keyClick(slider, Qt::Key_Up);
@@ -137,6 +141,13 @@ TEST_F(MainWindowTest, TheBarsSlidersKeepTheirCaptionsAndStepByOne)
     }
     // The answer time follows its slider a tenth of a second at a time.
     EXPECT_EQ(window->Drill().AnswerTimeMs, bar->slTime->Position() * 100);
+    // The profile and the command queue outlive the window: the speed
+    // commands the MM slider queued run, and the profile is left as found.
+    bar->slVol->SetByIndex(TSlider::ixPosition, startPositions[0]);
+    bar->slMM->SetByIndex(TSlider::ixPosition, startPositions[1]);
+    bar->slTime->SetByIndex(TSlider::ixPosition, startPositions[2]);
+    RunApplicationIdle();
+    settle();
 }
 
 // While a drill runs the staff and the piano sit beside the navigation links,
@@ -147,6 +158,7 @@ TEST_F(MainWindowTest, DrillPanelsLeaveTheNavigationLinksFree)
     TControlBar* bar = part<TControlBar>(*window, "pnlControls");
     bar->cbDrill->setCurrentIndex(2); // Q&A position to note: the piano shows
     ASSERT_TRUE(window->DoStartDrill());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Drill().State == TVtrDrill::stAwaitingAnswer; }, 60000));
     settle();
     QWidget* links = frame(*window, "bar");
     ASSERT_NE(links, nullptr);
