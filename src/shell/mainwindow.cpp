@@ -143,8 +143,12 @@ TfmVtrMain::~TfmVtrMain()
     Idler1.SetOnMessage({});
     if (FV)
         FV->SetOwner(nullptr);
-    // The profile outlives the window: it must not read the board's strings any more.
+    // The profile and the command queue outlive the window: the profile must
+    // not read the board's strings any more, and the commands its controls
+    // queued go with it (a full queue would drop the next window's).
     Profile().SetFretboard(nullptr);
+    TheCommandQueue().Queue.clear();
+    TheCommandQueue().Pending.clear();
 }
 
 // ---------------------------------------------------------------- components

@@ -49,6 +49,15 @@ TControlBar* showBar(TfmVtrMain& window)
     return part<TControlBar>(window, "pnlControls");
 }
 
+// The command queue outlives the window: what a test's window queued (the
+// speed of a sample drill, say) runs before the window goes.
+void runQueued()
+{
+    RunApplicationIdle();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 bool listCut(const QComboBox* list)
 {
     return list->width() < list->sizeHint().width();
@@ -146,8 +155,7 @@ TEST_F(MainWindowTest, TheBarsSlidersKeepTheirCaptionsAndStepByOne)
     bar->slVol->SetByIndex(TSlider::ixPosition, startPositions[0]);
     bar->slMM->SetByIndex(TSlider::ixPosition, startPositions[1]);
     bar->slTime->SetByIndex(TSlider::ixPosition, startPositions[2]);
-    RunApplicationIdle();
-    settle();
+    runQueued();
 }
 
 // While a drill runs the staff and the piano sit beside the navigation links,
@@ -181,6 +189,7 @@ TEST_F(MainWindowTest, DrillPanelsLeaveTheNavigationLinksFree)
         EXPECT_FALSE(keyboard->geometry().intersects(staff->geometry()));
     }
     window->DoStop();
+    runQueued();
 }
 
 // F2 on the lone welcome page of a first run brings the bar, with its Stop.
@@ -198,6 +207,7 @@ TEST_F(MainWindowTest, F2OnTheWelcomePageBringsTheBarFirst)
     settle();
     EXPECT_FALSE(window->DrillRunning());
     EXPECT_NE(frame(*window, "bar"), nullptr) << "the frameset with the links stays";
+    runQueued();
 }
 
 // A drill started from a lesson's practice box ends on that box, not at the
@@ -222,6 +232,7 @@ TEST_F(MainWindowTest, StopReturnsToThePracticeBoxTheDrillCameFrom)
     TFramePage* back = frame(*window, "client");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->verticalScrollBar()->value(), place);
+    runQueued();
 }
 
 // On a five-string bass the middle string runs along the board's middle:
@@ -246,6 +257,7 @@ TEST_F(MainWindowTest, InlaysOfAFiveStringBassSitBetweenStrings)
     EXPECT_NE(picture.pixel(x, middle + 3), inlay) << "a dot on the middle string";
     EXPECT_NE(picture.pixel(x, middle - 3), inlay) << "a dot on the middle string";
     EXPECT_EQ(picture.pixel(x, middle - gap / 2), inlay) << "no dot between the middle strings";
+    runQueued();
 }
 
 // Open-string marks lie whole on the board, with the headstock on either side.
@@ -267,6 +279,7 @@ TEST_F(MainWindowTest, OpenStringMarksAreNotCutAtTheBoardsEdge)
             }
         }
     }
+    runQueued();
 }
 
 TEST_F(MainWindowTest, TheUserPageCountsTheUsersListedAndItsColourLinkReads)
