@@ -60,7 +60,7 @@ CALC_NAMES = {"inc", "qnote", "bgcolor", "ForeColor", "user_list", "user_page", 
               "username", "prev", "next", "prevnext", "inst", "notation_system", "octave_numbers",
               "notation_style", "headstock", "length", "steelnylon", "dots", "fretboard",
               "firststring", "patch", "mididevice", "mididevinfo", "tuning", "small_map",
-              "area", "stringbystring", "ver", "VER"}
+              "area", "stringbystring", "ver", "VER", "files_dir"}
 
 GENERATED_PICTURE_PREFIXES = ("KBDSHORTCUTS.BMP", "STAFF", "STATUS.BMP", "FRET_", "VERT_LINE",
                               "STRING_", "DOTLINE.BMP")

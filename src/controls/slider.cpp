@@ -1,13 +1,17 @@
 #include "controls/slider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
 TSlider::TSlider(QWidget* parent) : QWidget(parent)
 {
     resize(50, 200);
+    // Clicked or tabbed to, the slider takes the arrow keys and the wheel.
+    setFocusPolicy(Qt::StrongFocus);
     m_repeatTimer.setSingleShot(true);
     connect(&m_repeatTimer, &QTimer::timeout, this, &TSlider::RepeatTick);
     placeKnob();
@@ -15,7 +19,18 @@ TSlider::TSlider(QWidget* parent) : QWidget(parent)
 
 SliderMetrics TSlider::metrics() const
 {
-    return {height(), m_dy, m_knobHeight, m_posTop, m_posBottom};
+    return {height(), m_dy, m_knobHeight, m_posTop, m_posBottom, captionSpace()};
+}
+
+int TSlider::captionSpace() const
+{
+    return m_caption.trimmed().isEmpty() ? 0 : QFontMetrics(font()).height() + 2;
+}
+
+QRect TSlider::CaptionRect() const
+{
+    const int textHeight = QFontMetrics(font()).height();
+    return QRect(0, height() - textHeight - 2, width(), textHeight);
 }
 
 void TSlider::SetByIndex(int index, int value)
@@ -81,7 +96,12 @@ int TSlider::GetByIndex(int index) const
 void TSlider::SetCaption(const QString& text)
 {
     m_caption = text;
-    update();
+    placeKnob();
+}
+
+void TSlider::Step(int steps)
+{
+    SetByIndex(ixPosition, m_position + steps * SliderStepTowardTop(metrics()));
 }
 
 QRect TSlider::KnobRect() const
@@ -128,6 +148,14 @@ void TSlider::scheduleRepeat()
         m_repeatTimer.start(std::max(1, m_repeat.MsUntilDue(m_clock())));
 }
 
+void TSlider::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The caption's rows follow the font.
+    if (event->type() == QEvent::FontChange)
+        placeKnob();
+}
+
 void TSlider::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -141,7 +169,8 @@ void TSlider::mousePressEvent(QMouseEvent* event)
     const int y = event->position().toPoint().y();
     if (KnobRect().contains(event->position().toPoint())) {
         m_dragging = true;
-        m_grabY = y - m_knobTop;
+        m_grabY = y;
+        m_grabKnobTop = m_knobTop;
         m_lastReported.reset();
         return;
     }
@@ -159,16 +188,16 @@ void TSlider::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const SliderMetrics m = metrics();
-    const int newTop = std::clamp(y - m_grabY, SliderTravelTop(m), SliderTravelBottom(m));
-    if (m_smooth)
-        m_knobTop = newTop;
-    const int value = SliderValueAt(m, newTop);
+    const bool followsPointer = m_smooth && SliderTracksPointer(m);
+    if (followsPointer)
+        m_knobTop = std::clamp(m_grabKnobTop + y - m_grabY, SliderTravelTop(m), SliderTravelBottom(m));
+    const int value = SliderDragValue(m, m_position, m_grabKnobTop, y - m_grabY);
     if (value != m_lastReported) {
         m_lastReported = value;
         if (OnSlideChange)
             OnSlideChange(this, value, 0);
         writeKnob(value);
-        if (!m_smooth)
+        if (!followsPointer)
             m_knobTop = SliderKnobTop(m, value);
     }
     update();
@@ -181,9 +210,8 @@ void TSlider::mouseReleaseEvent(QMouseEvent* event)
     if (!m_dragging)
         return;
     m_dragging = false;
-    const SliderMetrics m = metrics();
     const int y = event->position().toPoint().y();
-    const int value = SliderValueAt(m, std::clamp(y - m_grabY, SliderTravelTop(m), SliderTravelBottom(m)));
+    const int value = SliderDragValue(metrics(), m_position, m_grabKnobTop, y - m_grabY);
     if (value != m_position) {
         m_position = value;
         if (OnSlideChange)
@@ -191,6 +219,48 @@ void TSlider::mouseReleaseEvent(QMouseEvent* event)
         writeKnob(value);
     }
     placeKnob();
+}
+
+void TSlider::keyPressEvent(QKeyEvent* event)
+{
+    const int range = SliderMax(metrics()) - SliderMin(metrics());
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        Step(1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        Step(-1);
+        break;
+    case Qt::Key_PageUp:
+        Step(PageSteps);
+        break;
+    case Qt::Key_PageDown:
+        Step(-PageSteps);
+        break;
+    case Qt::Key_Home:
+        Step(range);
+        break;
+    case Qt::Key_End:
+        Step(-range);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TSlider::wheelEvent(QWheelEvent* event)
+{
+    // One step a notch (120 eighths of a degree); a fine wheel adds up to one.
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches != 0)
+        Step(notches);
+    event->accept();
 }
 
 void TSlider::paintEvent(QPaintEvent*)
@@ -239,4 +309,10 @@ void TSlider::paintKnob(QPainter& p)
     p.drawLine(knob.topRight(), knob.bottomRight());
     p.setPen(pal.color(QPalette::ButtonText));
     p.drawText(knob, Qt::AlignCenter, m_knobText);
+    if (hasFocus()) {
+        // The keys move this slider: a dotted line inside the knob says so.
+        p.setPen(QPen(pal.color(QPalette::ButtonText), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(knob.adjusted(2, 2, -3, -3));
+    }
 }

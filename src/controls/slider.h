@@ -13,9 +13,11 @@
 class QPainter;
 
 // A vertical slider: a knob carrying a text moves along a track whose two
-// ends hold the values `PosTop` and `PosBottom`. Dragging reports values
-// live (mode 0) and once more at release (mode 1); holding the button on the
-// track steps the value toward the pointer.
+// ends hold the values `PosTop` and `PosBottom`, above the caption. Dragging
+// reports values live (mode 0) and once more at release (mode 1); on a track
+// shorter than the range a drag moves one step per pixel. Holding the button
+// on the track steps the value toward the pointer; the arrow keys and the
+// wheel step by one, Page Up and Page Down by ten.
 class TSlider : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +49,11 @@ public:
         OnDrawKnob;
 
     QRect KnobRect() const;
+    // Where the caption is written; the knob stays above it.
+    QRect CaptionRect() const;
+    // Moves `steps` units toward the top end (negative: toward the bottom).
+    void Step(int steps);
+    static constexpr int PageSteps = 10;
     QString KnobText() const { return m_knobText; }
     bool Dragging() const { return m_dragging; }
 
@@ -57,12 +64,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     SliderMetrics metrics() const;
+    int captionSpace() const;
     void placeKnob();
     void writeKnob(int value);
     void stepTowardPointer();
@@ -82,6 +93,8 @@ private:
 
     bool m_dragging = false;
     int m_grabY = 0;
+    int m_grabKnobTop = 0;
+    int m_wheelRest = 0;
     std::optional<int> m_lastReported;
     int m_stepY = 0;
     TAutoRepeat m_repeat{500, 100};

@@ -23,9 +23,18 @@ int SliderTravelTop(const SliderMetrics& m)
     return m.dy;
 }
 
+namespace {
+
+int travel(const SliderMetrics& m)
+{
+    return m.clientHeight - 2 * m.dy - m.knobHeight - m.captionSpace;
+}
+
+} // namespace
+
 int SliderTravelBottom(const SliderMetrics& m)
 {
-    return std::max(m.dy, m.clientHeight - m.knobHeight - m.dy);
+    return std::max(m.dy, m.dy + travel(m));
 }
 
 int SliderKnobTop(const SliderMetrics& m, int position)
@@ -35,23 +44,34 @@ int SliderKnobTop(const SliderMetrics& m, int position)
     if (hi == lo)
         return m.dy;
     const int v = m.posTop >= m.posBottom ? m.posTop + m.posBottom - position : position;
-    const int travel = std::max(0, m.clientHeight - 2 * m.dy - m.knobHeight);
-    return MulDiv(travel, std::clamp(v, lo, hi) - lo, hi - lo) + m.dy;
+    return MulDiv(std::max(0, travel(m)), std::clamp(v, lo, hi) - lo, hi - lo) + m.dy;
 }
 
 int SliderValueAt(const SliderMetrics& m, int knobTop)
 {
     const int lo = SliderMin(m);
     const int hi = SliderMax(m);
-    const int travel = m.clientHeight - m.knobHeight - 2 * m.dy;
-    if (travel <= 0)
+    if (travel(m) <= 0)
         return m.posTop;
     const int top = std::clamp(knobTop, SliderTravelTop(m), SliderTravelBottom(m));
-    const int value = MulDiv(hi - lo, top - m.dy, travel) + lo;
+    const int value = MulDiv(hi - lo, top - m.dy, travel(m)) + lo;
     return m.posBottom < m.posTop ? m.posTop + m.posBottom - value : value;
 }
 
 int SliderStepTowardTop(const SliderMetrics& m)
 {
     return m.posTop > m.posBottom ? 1 : -1;
+}
+
+bool SliderTracksPointer(const SliderMetrics& m)
+{
+    // Two pixels a step at least: a pixel of the pointer never skips a value.
+    return travel(m) >= 2 * (SliderMax(m) - SliderMin(m));
+}
+
+int SliderDragValue(const SliderMetrics& m, int grabValue, int grabKnobTop, int dy)
+{
+    if (SliderTracksPointer(m))
+        return SliderValueAt(m, grabKnobTop + dy);
+    return SliderClamp(m, grabValue - dy * SliderStepTowardTop(m));
 }

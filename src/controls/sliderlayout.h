@@ -12,6 +12,8 @@ struct SliderMetrics {
     int knobHeight = 16;
     int posTop = 1;
     int posBottom = 10;
+    // Rows at the bottom kept for the caption: the knob never covers it.
+    int captionSpace = 0;
 };
 
 int SliderMin(const SliderMetrics& m);
@@ -26,3 +28,10 @@ int SliderTravelBottom(const SliderMetrics& m);
 int SliderValueAt(const SliderMetrics& m, int knobTop);
 // One unit toward the top end (+1 or -1).
 int SliderStepTowardTop(const SliderMetrics& m);
+// Whether the track has two pixels or more for every value: then the knob
+// follows the pointer; on a shorter track a drag moves the value one step
+// per pixel of the pointer.
+bool SliderTracksPointer(const SliderMetrics& m);
+// The value a drag reaches that began at `grabValue` and has moved the
+// pointer `dy` pixels down.
+int SliderDragValue(const SliderMetrics& m, int grabValue, int grabKnobTop, int dy);

@@ -78,12 +78,23 @@ void drawRectangleIn(QPainter& p, const TRect& r)
     p.drawRect(QRect(r.Left, r.Top, r.width() - 1, r.height() - 1));
 }
 
-// Moves `r` onto a board of the given size, so that no label is cut at its edges.
+// How far `r` must move to lie on a board of the given size.
+QPoint shiftOntoBoard(const TRect& r, int width, int height)
+{
+    return {r.Left < 0 ? -r.Left : std::min(0, width - r.Right),
+            r.Top < 0 ? -r.Top : std::min(0, height - r.Bottom)};
+}
+
+TRect moved(const TRect& r, QPoint by)
+{
+    return {r.Left + by.x(), r.Top + by.y(), r.Right + by.x(), r.Bottom + by.y()};
+}
+
+// Moves `r` onto a board of the given size, so that no mark is cut at its
+// edges (an open string's place is only 15 pixels wide).
 TRect keptOnBoard(const TRect& r, int width, int height)
 {
-    const int dx = r.Left < 0 ? -r.Left : std::min(0, width - r.Right);
-    const int dy = r.Top < 0 ? -r.Top : std::min(0, height - r.Bottom);
-    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+    return moved(r, shiftOntoBoard(r, width, height));
 }
 
 // A name drawn straight on the wood gets a one-pixel outline of the opposite
@@ -265,7 +276,6 @@ void TVGuitar::paintInlays(QPainter& p)
 {
     if (DotsHidden && !Fretless)
         return;
-    const int cy = height() / 2;
     const int gap = m_geometry.StringY[2] - m_geometry.StringY[1];
     const int fretMin = GetValue(viFretMin);
     const int fretMax = GetValue(viFretMax);
@@ -281,12 +291,8 @@ void TVGuitar::paintInlays(QPainter& p)
             else
                 drawEllipseIn(p, {x - InlayRadius, y - InlayRadius, x + InlayRadius, y + InlayRadius});
         };
-        if (f % 12 == 0) {
-            mark(cy - gap);
-            mark(cy + gap);
-        } else {
-            mark(cy);
-        }
+        for (int y : InlayDotYs(height(), gap, StringCount(), f % 12 == 0))
+            mark(y);
     }
 }
 
@@ -720,6 +726,7 @@ void TVGuitar::drawPlainDot(QPainter& p, PositionRecord& place, int code)
             r = r.grown(-1);
         r = r.grown(DotMargin);
     }
+    r = keptOnBoard(r, width(), height());
     p.setPen(Qt::black);
     p.setBrush(QColor::fromRgb(MarkColour(code)));
     drawEllipseIn(p, r);
@@ -733,8 +740,10 @@ void TVGuitar::drawPlainDot(QPainter& p, PositionRecord& place, int code)
 
 void TVGuitar::drawFigure(QPainter& p, PositionRecord& place, int k)
 {
-    place.drawn = MakeSquare(place.dot, FigureSquare).grown(1);
-    TRect box = MakeSquare(place.dot, FigureBox);
+    const TRect square = MakeSquare(place.dot, FigureSquare).grown(1);
+    const QPoint shift = shiftOntoBoard(square, width(), height());
+    place.drawn = moved(square, shift);
+    TRect box = moved(MakeSquare(place.dot, FigureBox), shift);
     box.Top -= 1;
     box.Bottom -= 1;
     const Figure figure = figureShape(k);
@@ -760,8 +769,9 @@ void TVGuitar::drawFigure(QPainter& p, PositionRecord& place, int k)
 
 void TVGuitar::drawStar(QPainter& p, PositionRecord& place)
 {
-    TRect square{place.dotX - StarSquare / 2, place.dotY - StarSquare / 2, place.dotX + StarSquare / 2,
-                 place.dotY + StarSquare / 2};
+    const TRect square = keptOnBoard({place.dotX - StarSquare / 2, place.dotY - StarSquare / 2,
+                                      place.dotX + StarSquare / 2, place.dotY + StarSquare / 2},
+                                     width(), height());
     place.drawn = square;
     // Five outer and five inner points, the first pointing up.
     QPolygonF star;

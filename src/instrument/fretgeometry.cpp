@@ -156,6 +156,19 @@ StringLook StringLookOf(const GuitarModel& model, int string)
     return GuitarStringLook(string, model.GetFlag(GuitarModel::flNylon));
 }
 
+std::vector<int> InlayDotYs(int height, int stringGap, int stringCount, bool twoDots)
+{
+    const int centre = height / 2;
+    if (stringCount < 2)
+        return {centre};
+    if (stringCount % 2 == 0)
+        return twoDots ? std::vector<int>{centre - stringGap, centre + stringGap} : std::vector<int>{centre};
+    // The middle string runs along the centre: the dots sit half a gap off it.
+    const int half = stringGap / 2;
+    return twoDots ? std::vector<int>{centre - half, centre + stringGap - half}
+                   : std::vector<int>{centre - half};
+}
+
 TRect MakeSquare(TRect rect, int size)
 {
     size = std::max(size, 0);

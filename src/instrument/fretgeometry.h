@@ -4,6 +4,7 @@
 #include "base/rect.h"
 
 #include <array>
+#include <vector>
 
 class GuitarModel;
 
@@ -24,6 +25,12 @@ inline constexpr std::array<int, 26> FretScale = {0,   36,  70,  102, 133, 162, 
                                                   419, 431, 444, 456, 467, 477, 486, 494};
 
 inline constexpr std::array<int, 10> InlayFrets = {3, 5, 7, 9, 12, 15, 17, 19, 21, 24};
+
+// Heights of the inlay dots of one fret on a board `height` high whose
+// strings lie `stringGap` apart: one dot, or two for the 12th and 24th fret,
+// always between two strings, never on one (an odd count has a string at
+// the middle of the board).
+std::vector<int> InlayDotYs(int height, int stringGap, int stringCount, bool twoDots);
 
 // Pixels a bass string is moved by, string number 0..5.
 int BassStringOffset(int string, bool firstStringDown);

@@ -6,6 +6,7 @@
 #include "instrument/guitarmodel.h"
 #include "pages/htmlhelpers.h"
 #include "pages/pagecontext.h"
+#include "platform/programdir.h"
 #include "sound/midi.h"
 #include "users/user.h"
 #include "users/userlist.h"
@@ -118,7 +119,10 @@ std::string TPageMacros::Calc(const std::string& name, const std::vector<std::st
     if (name == "qnote")
         return m_context.QuestionText();
     if (name == "bgcolor")
-        return "<a href=^bgcolor><font size=1 color=" + ForeColor() + ">background color</font></a>";
+        // Gray like the links beside it at the foot of a page, at the size
+        // of the text around it: a shade of the page colour itself read
+        // badly on that page.
+        return "<a href=^bgcolor><font color=gray>background color</font></a>";
     if (name == "ForeColor")
         return ForeColor();
     if (name == "user_list") {
@@ -153,6 +157,8 @@ std::string TPageMacros::Calc(const std::string& name, const std::vector<std::st
     }
     if (name == "stringbystring")
         return StringPicker(flatsParam(params, 1));
+    if (name == "files_dir")
+        return HtmlEscape(ProgramDir());
     if (name == "ver")
         return std::string(ProgramVersion) + " " + EditionWord;
     if (name == "VER")

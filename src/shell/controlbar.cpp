@@ -4,6 +4,7 @@
 #include "controls/slider.h"
 #include "instrument/keychoice.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -175,6 +178,13 @@ void TControlBar::buildMode()
     BtnStop = makeButton(pnlMode, "BtnStop", QStringLiteral("Stop  (ESC)"), "Stop current drill");
     cbAcc = new QComboBox(pnlMode);
     cbAcc->setObjectName(QStringLiteral("cbAcc"));
+    for (QComboBox* list : {cbDrill, cbAcc}) {
+        // Sized to the longest item, also after the fonts change; the open
+        // list is never narrower than its items.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        list->view()->setTextElideMode(Qt::ElideNone);
+        connect(list, &QComboBox::currentTextChanged, this, [this, list] { showCutText(list); });
+    }
     // The items come from the key list that also says what each one means.
     for (const std::string& item : KeyChoiceItems(false))
         cbAcc->addItem(QString::fromStdString(item));
@@ -294,6 +304,49 @@ void TControlBar::placeColourBoxes(bool compact)
     }
 }
 
+int TControlBar::listWidthWanted() const
+{
+    // The drill list on its row; the start button and the key list on the next.
+    return std::max(cbDrill->sizeHint().width(), startWidth() + 2 + cbAcc->sizeHint().width());
+}
+
+int TControlBar::startWidth() const
+{
+    return m_compact ? 50 : 70;
+}
+
+void TControlBar::placeModeControls(int listWidth)
+{
+    cbDrill->setGeometry(4, 4, listWidth, 24);
+    BtnNext->setGeometry(listWidth + 6, 4, 20, 24);
+    BtnStart->setGeometry(4, 32, startWidth(), 24);
+    BtnStop->setGeometry(BtnStart->geometry());
+    cbAcc->setGeometry(startWidth() + 6, 32, listWidth - startWidth() - 2, 24);
+    BtnToggleFlat->setGeometry(listWidth + 6, 32, 20, 24);
+    eSpecialEx->setGeometry(cbDrill->geometry());
+    pnlMode->setFixedWidth(listWidth + 30);
+    for (QComboBox* list : {cbDrill, cbAcc})
+        showCutText(list);
+}
+
+void TControlBar::showCutText(QComboBox* list)
+{
+    // A list too narrow for its text shows the whole of it as a tool tip.
+    const bool cut = list->width() < list->sizeHint().width();
+    list->setToolTip(cut ? list->currentText() : QString());
+}
+
+void TControlBar::widenLists()
+{
+    // Room the bar has beyond its narrowest arrangement goes to the lists
+    // first, up to what their longest items need.
+    const int base = m_compact ? CompactListWidth : FullListWidth;
+    const int spare = width() - (m_compact ? m_compactWidth : m_fullWidth);
+    const int listWidth = base + std::clamp(spare, 0, std::max(0, listWidthWanted() - base));
+    if (listWidth != cbDrill->width())
+        placeModeControls(listWidth);
+}
+
 void TControlBar::arrange(bool compact)
 {
     m_compact = compact;
@@ -306,16 +359,7 @@ void TControlBar::arrange(bool compact)
                       .arg(compact ? 7 : 8)
                       .arg(compact ? 6 : 7)
                       .arg(compact ? 1 : 3));
-    const int listWidth = compact ? 130 : 174;
-    const int startWidth = compact ? 50 : 70;
-    cbDrill->setGeometry(4, 4, listWidth, 24);
-    BtnNext->setGeometry(listWidth + 6, 4, 20, 24);
-    BtnStart->setGeometry(4, 32, startWidth, 24);
-    BtnStop->setGeometry(BtnStart->geometry());
-    cbAcc->setGeometry(startWidth + 6, 32, listWidth - startWidth - 2, 24);
-    BtnToggleFlat->setGeometry(listWidth + 6, 32, 20, 24);
-    eSpecialEx->setGeometry(cbDrill->geometry());
-    pnlMode->setFixedWidth(listWidth + 30);
+    placeModeControls(compact ? CompactListWidth : FullListWidth);
     pnlArea->setFixedWidth(compact ? 142 : 190);
     pnlColor->setFixedWidth(compact ? 80 : 110);
     if (auto* grid = qobject_cast<QGridLayout*>(pnlOptions->layout()))
@@ -340,6 +384,7 @@ void TControlBar::resizeEvent(QResizeEvent* event)
     const bool compact = width() < m_fullWidth;
     if (compact != m_compact)
         arrange(compact);
+    widenLists();
 }
 
 QList<QCheckBox*> TControlBar::ColouredBoxes() const

@@ -99,8 +99,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The lists' widths in the full and the compact bar when it has no room to spare.
+    static constexpr int FullListWidth = 174;
+    static constexpr int CompactListWidth = 130;
+
     // Widths, places and fonts for a normal or a compact bar.
     void arrange(bool compact);
+    // The drill and key lists `listWidth` wide, with the buttons beside them.
+    void placeModeControls(int listWidth);
+    int startWidth() const;
+    // The list width at which no item of either list is cut.
+    int listWidthWanted() const;
+    void widenLists();
+    void showCutText(QComboBox* list);
     void placeColourBoxes(bool compact);
     int requiredWidth();
     void buildSliders();

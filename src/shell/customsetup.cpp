@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace UserOptions;
 
 namespace {
@@ -56,7 +58,9 @@ constexpr int RowTop = 60;
 constexpr int RowStep = 24;
 constexpr int TypeLeft = 218;
 constexpr int TuningLeft = 366;
-constexpr int ColumnsWidth = TfmCustomSetup::FormWidth - 10 - TypeLeft;
+
+// The longest text a double-string edit shows, at its largest value.
+const QString LongestDelayText = QStringLiteral("Play second string 25 milliseconds after first");
 
 } // namespace
 
@@ -76,11 +80,23 @@ TfmCustomSetup::TfmCustomSetup(TVGuitar& guitar, TUser& user, TMidi& midi, QWidg
     bindToGuitar();
 }
 
+int TfmCustomSetup::WidthFor(int delayTextWidth)
+{
+    // The edit: its text, the arrows and the frame; the group's margins; the
+    // dialog's right margin. Never narrower than the form as drawn.
+    const int edit = delayTextWidth + 15 + 16;
+    return std::max(static_cast<int>(FormWidth), TypeLeft + 8 + edit + 8 + 10);
+}
+
 void TfmCustomSetup::build()
 {
     setObjectName(QStringLiteral("fmCustomSetup"));
     setWindowTitle(QLatin1String(Caption));
-    setFixedSize(FormWidth, FormHeight);
+    // Only the mandolin shows the double-string edits.
+    if (m_user.GetBoolSetting(bMandolin))
+        m_width = WidthFor(fontMetrics().horizontalAdvance(LongestDelayText));
+    const int columnsWidth = m_width - 10 - TypeLeft;
+    setFixedSize(m_width, FormHeight);
     // On the middle of the screen, where it hides little of the board it changes.
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());
@@ -139,7 +155,7 @@ void TfmCustomSetup::build()
         note->SetValueMin(LowestOpenNote);
         note->SetValueMax(HighestOpenNote);
         note->SetValue(FormTuning[row]);
-        note->setGeometry(TuningLeft, top, TfmCustomSetup::FormWidth - 10 - TuningLeft, 22);
+        note->setGeometry(TuningLeft, top, m_width - 10 - TuningLeft, 22);
         connect(note, &QLineEdit::textChanged, this, [this, string] { neChange(string); });
         ne[static_cast<size_t>(row)] = note;
     }
@@ -148,20 +164,20 @@ void TfmCustomSetup::build()
     cbCustomStaff->setObjectName(QStringLiteral("cbCustomStaff"));
     for (const char* item : StaffItems)
         cbCustomStaff->addItem(QLatin1String(item));
-    cbCustomStaff->setGeometry(TypeLeft, 256, ColumnsWidth, 22);
+    cbCustomStaff->setGeometry(TypeLeft, 256, columnsWidth, 22);
     connect(cbCustomStaff, &QComboBox::currentIndexChanged, this, [this] { cbCustomStaffChange(); });
 
     // Over rows 5 to 8, which the four-string mandolin never shows.
     gbMandolin = new QGroupBox(QStringLiteral(" Double-string parameters"), this);
     gbMandolin->setObjectName(QStringLiteral("gbMandolin"));
-    gbMandolin->setGeometry(TypeLeft, RowTop + 4 * RowStep, ColumnsWidth, 92);
+    gbMandolin->setGeometry(TypeLeft, RowTop + 4 * RowStep, columnsWidth, 92);
     neMDeTime = new TNumEdit(gbMandolin);
     neMDeTime->setObjectName(QStringLiteral("neMDeTime"));
     neMDeTime->SetCommentLeft(QStringLiteral("Play second string "));
     neMDeTime->SetCommentRight(QStringLiteral(" milliseconds after first"));
     neMDeTime->SetValueMin(0);
     neMDeTime->SetValueMax(25);
-    neMDeTime->setGeometry(8, 24, ColumnsWidth - 16, 24);
+    neMDeTime->setGeometry(8, 24, columnsWidth - 16, 24);
     connect(neMDeTime, &QLineEdit::textChanged, this, [this] { neMDeTimeChange(); });
     neMDetune = new TNumEdit(gbMandolin);
     neMDetune->setObjectName(QStringLiteral("neMDetune"));
@@ -169,7 +185,7 @@ void TfmCustomSetup::build()
     neMDetune->SetCommentRight(QStringLiteral(" cents from first"));
     neMDetune->SetValueMin(0);
     neMDetune->SetValueMax(10);
-    neMDetune->setGeometry(8, 56, ColumnsWidth - 16, 24);
+    neMDetune->setGeometry(8, 56, columnsWidth - 16, 24);
     connect(neMDetune, &QLineEdit::textChanged, this, [this] { neMDetuneChange(); });
 
     btnTest = new QPushButton(QStringLiteral("&Test"), this);
@@ -179,7 +195,7 @@ void TfmCustomSetup::build()
     connect(btnTest, &QPushButton::clicked, this, [this] { btnTestClick(); });
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(TuningLeft, 280, TfmCustomSetup::FormWidth - 10 - TuningLeft, 26);
+    btnOK->setGeometry(TuningLeft, 280, m_width - 10 - TuningLeft, 26);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -34,6 +34,10 @@ public:
 
     TfmCustomSetup(TVGuitar& guitar, TUser& user, TMidi& midi, QWidget* parent = nullptr);
 
+    // The dialog's width: the form's, or wider when the double-string edits'
+    // longest text is `delayTextWidth` pixels and would be cut.
+    static int WidthFor(int delayTextWidth);
+
     TNumEdit* SC = nullptr;
     // Row i (string i + 1): its string type list and its open note.
     std::array<TStringTypeList*, Rows> cb{};
@@ -70,6 +74,7 @@ private:
     TUser& m_user;
     TMidi& m_midi;
     bool m_binding = false;
+    int m_width = FormWidth;
 };
 
 // Shows the custom instrument dialog for `guitar` modally.

@@ -15,10 +15,14 @@
 #include "shell/midicontrol.h"
 #include "shell/pageadapter.h"
 #include "shell/startupsteps.h"
+#include "viewer/framepage.h"
+#include "viewer/frameviewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -75,11 +79,35 @@ bool TDrillSession::IsDrillPage(const std::string& page)
     return StartsWith(page, "%") || page == "_ready.htm" || page == "_mode1.htm" || page == "_special.htm";
 }
 
+QScrollBar* TDrillSession::clientScroll() const
+{
+    const TFramePage* client = m_window.FV->FrameByName(QStringLiteral("client"));
+    return client ? client->verticalScrollBar() : nullptr;
+}
+
 void TDrillSession::rememberPage()
 {
     const std::string page = m_window.m_pages->CurrentPage();
-    if (!page.empty() && !IsDrillPage(page))
-        m_pageBeforeDrill = page;
+    if (page.empty() || IsDrillPage(page))
+        return;
+    m_pageBeforeDrill = page;
+    // Where the page stood: the practice box whose link started the drill.
+    const QScrollBar* scroll = clientScroll();
+    m_scrollBeforeDrill = scroll ? scroll->value() : 0;
+}
+
+void TDrillSession::returnToPage()
+{
+    const std::string page = LessonPage();
+    m_window.m_pages->Navigation().CurrentPage = page;
+    m_window.m_pages->ReloadFrameset();
+    if (page != m_pageBeforeDrill || m_scrollBeforeDrill <= 0)
+        return;
+    // The page is laid out in full first, so that its length allows the place.
+    if (TFramePage* client = m_window.FV->FrameByName(QStringLiteral("client"))) {
+        static_cast<void>(client->document()->size());
+        client->verticalScrollBar()->setValue(m_scrollBeforeDrill);
+    }
 }
 
 std::string TDrillSession::LessonPage() const
@@ -140,10 +168,10 @@ void TDrillSession::Stop()
     m_window.m_runner->StopDrill();
     // "ALL" comes back to the key list after an exercise.
     m_window.m_display->FixAccList();
-    // The page the drill was started from comes back (the index when it
-    // was itself a drill's page, as after a start on a remembered one).
-    m_window.m_pages->Navigation().CurrentPage = LessonPage();
-    m_window.m_pages->ReloadFrameset();
+    // The page the drill was started from comes back where it stood (the
+    // index when it was itself a drill's page, as after a start on a
+    // remembered one).
+    returnToPage();
 }
 
 void TDrillSession::UpdateTimeLabels(std::int64_t now)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class QScrollBar;
 class TfmVtrMain;
 
 // Drills started and stopped from the window: the bar's settings loaded into
@@ -32,9 +33,13 @@ private:
     void loadSettings();
     void prepareSound();
     void rememberPage();
+    // Back to the page the drill came from, scrolled as it was.
+    void returnToPage();
+    QScrollBar* clientScroll() const;
 
     TfmVtrMain& m_window;
     std::string m_pageBeforeDrill;
+    int m_scrollBeforeDrill = 0;
     bool m_exerciseLook = false;
     // Drill time, in days.
     double m_totalDays = 0;

@@ -25,6 +25,7 @@
 #include "shell/controlbar.h"
 #include "shell/displayoptions.h"
 #include "shell/drillbar.h"
+#include "shell/drillpanels.h"
 #include "shell/drillsession.h"
 #include "shell/drillwindowhost.h"
 #include "shell/embeddedimage.h"
@@ -45,6 +46,7 @@
 #include "users/currentuser.h"
 #include "users/profileinstrument.h"
 #include "users/user.h"
+#include "viewer/framepage.h"
 #include "viewer/frameviewer.h"
 
 #include <QApplication>
@@ -149,6 +151,12 @@ TfmVtrMain::~TfmVtrMain()
     Idler1.SetOnMessage({});
     if (FV)
         FV->SetOwner(nullptr);
+    // The profile and the command queue outlive the window: the profile must
+    // not read the board's strings any more, and the commands its controls
+    // queued go with it (a full queue would drop the next window's).
+    Profile().SetFretboard(nullptr);
+    TheCommandQueue().Queue.clear();
+    TheCommandQueue().Pending.clear();
 }
 
 // ---------------------------------------------------------------- components
@@ -377,7 +385,7 @@ void TfmVtrMain::createStaff()
         m_staff->SetBgColor(ColourFromBgr(StaffBackground));
         m_staff->setGeometry(5, 1, 130, 185);
         m_staff->show();
-        pnlStaff->setGeometry(0, 70, 130 + 2 * 5 + 12, 185 + 2);
+        pnlStaff->setGeometry(0, StaffPanelTop, 130 + 2 * 5 + 12, 185 + 2);
         pnlStaff->SetColor(m_staff->BgColor());
     } catch (const std::exception&) {
         LogError(0, "CreateStaff");
@@ -613,12 +621,22 @@ void TfmVtrMain::FormDestroy()
 
 bool TfmVtrMain::DoStartDrill()
 {
+    showBarFirst();
     return m_session->Start();
 }
 
 bool TfmVtrMain::StartExercise(int kind, int mm)
 {
+    showBarFirst();
     return m_session->StartExercise(kind, mm);
+}
+
+void TfmVtrMain::showBarFirst()
+{
+    // A drill started from the lone welcome page (F2) needs the bar with
+    // its Stop button and settings: it comes up as the welcome link brings it.
+    if (pnlControls->isHidden() && !DrillRunning())
+        m_commands->DoHome();
 }
 
 void TfmVtrMain::DoStop()
@@ -732,25 +750,22 @@ void TfmVtrMain::SaveSettingsFromControls()
 
 void TfmVtrMain::PlaceKeyboardPanel()
 {
-    pnlKeyboard->move(FV->x() + (FV->width() - pnlKeyboard->width()) / 2, 5);
     setWindowColour(pnlKeyboard, Qt::white);
     pnlKeyboard->SetColor(Qt::white);
+    // Clear of the navigation links; the piano under the drill area, where the eyes already are.
+    DrillPanelRoom room{pnlH->size(), 0, m_staff ? pnlStaff->size() : QSize(), pnlKeyboard->size(), -1};
+    if (const QWidget* links = FV->FrameByName(QStringLiteral("bar")); links && !links->isHidden())
+        room.linksRight = links->mapTo(this, QPoint(links->width(), 0)).x() - pnlH->mapTo(this, QPoint()).x();
+    if (const TRect area = VGuitar->AreaFrame(); !area.isEmpty())
+        room.areaCentre = VGuitar->mapTo(this, QPoint(area.Left + area.width() / 2, 0)).x() -
+                          pnlH->mapTo(this, QPoint()).x();
+    const DrillPanelPlaces places = PlaceDrillPanels(room);
+    pnlStaff->move(places.staff);
+    pnlKeyboard->move(places.keyboard);
     const bool visible = DrillRunning() && m_drill->DrillType == dtPosToNote;
     pnlKeyboard->setVisible(visible);
-    if (!visible)
-        return;
-    pnlKeyboard->raise();
-    // Under the drill area, where the eyes already are.
-    const TRect area = VGuitar->AreaFrame();
-    if (area.isEmpty())
-        return;
-    const int areaLeft = VGuitar->mapTo(this, QPoint(area.Left, 0)).x() - pnlH->mapTo(this, QPoint(0, 0)).x();
-    const int room = std::max(0, VGuitar->width() - pnlKeyboard->width() - 10);
-    // Clear of the staff, which shows each right answer at the left.
-    const int staffRight = m_staff ? std::min(pnlStaff->x() + pnlStaff->width(), room) : 0;
-    const int left = std::clamp(areaLeft + (area.width() - pnlKeyboard->width()) / 2, staffRight, room);
-    if (left != pnlKeyboard->x())
-        pnlKeyboard->move(left, pnlKeyboard->y());
+    if (visible)
+        pnlKeyboard->raise();
 }
 
 bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)
@@ -762,6 +777,8 @@ bool TfmVtrMain::eventFilter(QObject* watched, QEvent* event)
         PlaceKeyboardPanel();
     } else if (watched == pnlStaff && event->type() == QEvent::Resize && m_staff) {
         m_staff->move(10, m_staff->y());
+    } else if (watched == pnlStaff && event->type() == QEvent::Show) {
+        PlaceKeyboardPanel(); // the links may have come since the last placing
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -161,6 +161,7 @@ private:
     void splashTick();
     void guarded(const char* label, const std::function<void()>& step);
     void applyInstrumentSettings();
+    void showBarFirst();
 
     // Components.
     TControlBar* pnlControls = nullptr;

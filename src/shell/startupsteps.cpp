@@ -14,9 +14,13 @@
 
 QRect InitialWindowRect(QSize screen)
 {
-    if (screen.width() > 800)
-        return {30, 30, 960, 590};
-    return {10, 5, 780, screen.height() - 30};
+    if (screen.width() <= 800)
+        return {10, 5, 780, screen.height() - 30};
+    // Four fifths of a large screen, never less than the roomy layout
+    // needs nor more than the screen has, in the middle of the screen.
+    const QSize size = QSize(960, 590).expandedTo(screen * 4 / 5).boundedTo(screen);
+    return {(screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2, size.width(),
+            size.height()};
 }
 
 std::vector<std::string> DiskWoodFiles(const std::string& dir)

@@ -15,8 +15,9 @@ class TFileColl;
 
 inline constexpr int MaxDiskWoods = 32;
 
-// The window's place on a first start: a roomy layout on screens wider than
-// 800 pixels, else the small one, 780 wide and as tall as the screen allows.
+// The window's place on a first start: on screens wider than 800 pixels a
+// roomy window, four fifths of the screen and at least 960 x 590, centred;
+// else the small one, 780 wide and as tall as the screen allows.
 QRect InitialWindowRect(QSize screen);
 
 // Adds "fbd*.jpg" from `dir` to the woods, the first 32 by name. Returns

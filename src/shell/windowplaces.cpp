@@ -54,7 +54,7 @@ void TWindowPlaces::SetInitSize()
         restorePlacement();
         return;
     }
-    placeWindow(InitialWindowRect(screenSize()));
+    placeWindow(InitialWindowRect(screenSize()).translated(screenArea().topLeft()));
 }
 
 void TWindowPlaces::restorePlacement()

@@ -32,8 +32,11 @@ std::string UserLoginCommand(int number)
 std::string UserListHtml(const TUser& root, const TUser* current)
 {
     const int children = root.Count();
-    std::string out = "<font color=gray>" + std::to_string(children) + " user" + (children == 1 ? "" : "s") +
-                      ". Click on a name to select it:</font><p>";
+    // The count is of the users listed, the administrator included; with no
+    // one else to choose there is nothing to click.
+    const int listed = children + 1;
+    std::string out = "<font color=gray>" + std::to_string(listed) + " user" + (listed == 1 ? "." : "s.") +
+                      (listed > 1 ? " Click on a name to select it:" : "") + "</font><p>";
     out += "<table cellpadding=2 cellspacing=0>";
     out += row("#", "ADMINISTRATOR", 0, current == &root);
     for (int i = 0; i < children; ++i) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -66,7 +70,8 @@ TEST_F(SliderTest, SettingThePositionMovesTheKnobAndReports)
     slider.SetByIndex(TSlider::ixPosition, 500); // kept within the range: no change
     slider.SetByIndex(TSlider::ixPosition, 0);
     EXPECT_EQ(slider.Position(), 27);
-    EXPECT_EQ(slider.KnobRect().top(), 36);
+    // At the bottom end the knob stops above the caption, DY rows short of it.
+    EXPECT_EQ(slider.KnobRect().bottom() + 1 + slider.DY(), slider.CaptionRect().top());
     EXPECT_EQ(reports, (std::vector<Report>{{127, 0}, {27, 0}}));
 }
 
@@ -77,21 +82,79 @@ TEST_F(SliderTest, DragReportsModeZeroThenModeOneOnceAtRelease)
     const QPoint grab = slider.KnobRect().center();
     pressLeft(&slider, grab);
     ASSERT_TRUE(slider.Dragging());
+    // A hundred values on a short track: a pixel of the pointer is one step.
     dragTo(&slider, grab + QPoint(0, 10));
     dragTo(&slider, grab + QPoint(0, 10));  // same place: nothing new
-    dragTo(&slider, grab + QPoint(0, 100)); // past the bottom end
+    dragTo(&slider, grab + QPoint(0, 200)); // past the bottom end
     EXPECT_EQ(slider.Position(), 127);      // unchanged while dragging
-    EXPECT_EQ(slider.KnobRect().top(), 36); // the smooth knob follows the pointer
+    const int bottomTop = slider.KnobRect().top();
     EXPECT_EQ(slider.KnobText(), QStringLiteral("27"));
-    releaseLeft(&slider, grab + QPoint(0, 100));
+    releaseLeft(&slider, grab + QPoint(0, 200));
     EXPECT_EQ(slider.Position(), 27);
-    const int tenDown = SliderValueAt({54, 2, 16, 127, 27}, 12);
-    EXPECT_EQ(reports, (std::vector<Report>{{tenDown, 0}, {27, 0}, {27, 1}}));
+    EXPECT_EQ(slider.KnobRect().top(), bottomTop); // the knob shows the value's place
+    EXPECT_EQ(reports, (std::vector<Report>{{117, 0}, {27, 0}, {27, 1}}));
+}
+
+// The volume slider as the control bar has it (a 56-pixel track, the
+// caption under it): every pixel the pointer moves is one step, in either
+// direction, and the knob never runs over the caption.
+TEST_F(SliderTest, OnAShortTrackEveryPixelIsOneStep)
+{
+    slider.resize(31, 56);
+    const int captionTop = slider.CaptionRect().top();
+    const QPoint grab = slider.KnobRect().center();
+    pressLeft(&slider, grab);
+    for (int dy = 1; dy <= 12; ++dy) {
+        dragTo(&slider, grab + QPoint(0, dy));
+        EXPECT_EQ(reports.back().position, 100 - dy) << dy;
+        EXPECT_LT(slider.KnobRect().bottom(), captionTop);
+    }
+    dragTo(&slider, grab + QPoint(0, -5));
+    EXPECT_EQ(reports.back().position, 105);
+    releaseLeft(&slider, grab + QPoint(0, -5));
+    EXPECT_EQ(slider.Position(), 105);
+    EXPECT_EQ(reports.size(), 12u + 1u + 1u);
+}
+
+TEST_F(SliderTest, ArrowKeysAndTheWheelStepByOne)
+{
+    slider.resize(31, 56);
+    const auto key = [this](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(&slider, &press);
+    };
+    const auto wheel = [this](int delta) {
+        QWheelEvent turn(QPointF(15, 20), QPointF(slider.mapToGlobal(QPoint(15, 20))), QPoint(),
+                         QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&slider, &turn);
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> act;
+        int position;
+    };
+    const Move moves[] = {{"Up", [&] { key(Qt::Key_Up); }, 101},
+                          {"Down", [&] { key(Qt::Key_Down); }, 100},
+                          {"Down", [&] { key(Qt::Key_Down); }, 99},
+                          {"Page Up", [&] { key(Qt::Key_PageUp); }, 109},
+                          {"Page Down", [&] { key(Qt::Key_PageDown); }, 99},
+                          {"wheel up a notch", [&] { wheel(120); }, 100},
+                          {"wheel down a notch", [&] { wheel(-120); }, 99},
+                          {"half a notch", [&] { wheel(60); }, 99},
+                          {"the other half", [&] { wheel(60); }, 100},
+                          {"Home", [&] { key(Qt::Key_Home); }, 127},
+                          {"Up at the top", [&] { key(Qt::Key_Up); }, 127},
+                          {"End", [&] { key(Qt::Key_End); }, 27}};
+    for (const Move& move : moves) {
+        move.act();
+        EXPECT_EQ(slider.Position(), move.position) << move.what;
+    }
+    EXPECT_EQ(slider.KnobText(), QStringLiteral("27"));
+    EXPECT_EQ(slider.focusPolicy(), Qt::StrongFocus);
 }
 
 TEST_F(SliderTest, DragBackToTheStartReportsNoRelease)
 {
-    // One value per pixel of travel, so the knob's place maps back exactly.
     slider.SetByIndex(TSlider::ixPosBottom, 93);
     reports.clear();
     const int top = slider.KnobRect().top();
@@ -108,6 +171,7 @@ TEST_F(SliderTest, DragBackToTheStartReportsNoRelease)
 
 TEST_F(SliderTest, RoughDragSnapsTheKnobToValues)
 {
+    slider.SetCaption(QStringLiteral(" ")); // no caption: the whole height is track
     slider.SetSmooth(false);
     slider.SetByIndex(TSlider::ixPosTop, 1);
     slider.SetByIndex(TSlider::ixPosBottom, 3);

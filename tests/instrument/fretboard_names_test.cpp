@@ -49,6 +49,7 @@ struct Look {
     bool mirrored = false; // headstock right and first string down
     bool dotsHidden = false;
     int bassStrings = 0; // a guitar when 0
+    int height = 157;    // the board's height in the window
 };
 
 // The board as the program shows it with this wood and every place named.
@@ -56,7 +57,7 @@ struct NamedBoard : Board {
     QImage glyphs = sheet("BIGNOTESET.BMP");
     QImage outlines = sheet("OUTLINE2.BMP");
 
-    NamedBoard(const Wood& wood, Labels labels, Look look = {})
+    NamedBoard(const Wood& wood, Labels labels, Look look = {}) : Board(889, look.height)
     {
         if (look.bassStrings > 0) {
             guitar.SetOption(GuitarModel::opBassStrings, look.bassStrings);
@@ -139,15 +140,13 @@ std::vector<Inlay> inlays(const NamedBoard& b)
 {
     std::vector<Inlay> found;
     const FretGeometry& g = b.guitar.Geometry();
-    const int cy = b.guitar.height() / 2;
     const int gap = g.StringY[2] - g.StringY[1];
     for (int fret : InlayFrets) {
         if (fret > b.lastFret())
             continue;
         const int x = g.FretX[static_cast<size_t>(fret - 1)] +
                       (g.FretX[static_cast<size_t>(fret)] - g.FretX[static_cast<size_t>(fret - 1)]) / 2;
-        const std::vector<int> ys = fret % 12 == 0 ? std::vector<int>{cy - gap, cy + gap} : std::vector<int>{cy};
-        for (int y : ys)
+        for (int y : InlayDotYs(b.guitar.height(), gap, b.guitar.StringCount(), fret % 12 == 0))
             found.push_back({fret, QRect(x - 4, y - 4, 9, 9)}); // inside the 12-pixel disc
     }
     return found;
@@ -184,11 +183,14 @@ TEST_P(FretboardNames, NamesOverInlaysStandOutFromTheDot)
 {
     for (const Wood& wood : {Maple, Ebony}) {
         int crossed = 0;
-        // The five-string bass has its middle string across the dots.
+        // The inlays lie between strings: on a low board the names of the
+        // strings beside them reach over the dots.
         for (int bassStrings : {0, 5}) {
             SCOPED_TRACE(testing::Message() << wood.file << (bassStrings ? " bass" : " guitar"));
-            const NamedBoard plain(wood, GetParam(), {.dotsHidden = true, .bassStrings = bassStrings});
-            const NamedBoard dotted(wood, GetParam(), {.bassStrings = bassStrings});
+            constexpr int LowBoard = 100;
+            const NamedBoard plain(wood, GetParam(),
+                                   {.dotsHidden = true, .bassStrings = bassStrings, .height = LowBoard});
+            const NamedBoard dotted(wood, GetParam(), {.bassStrings = bassStrings, .height = LowBoard});
             for (const Inlay& dot : inlays(dotted)) {
                 if (letterPixels(plain, dot.box, GetParam()) < 3)
                     continue;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 TEST(FretGeometry, FretLinesFollowTheScaleAndMirrorWithTheHeadstockRight)
@@ -128,3 +131,39 @@ TEST(FretGeometry, StringLooksByKind)
 }
 
 } // namespace
+
+// Inlay dots lie between two strings on every instrument, also when an odd
+// number of strings puts one along the middle of the board.
+TEST(FretGeometry, InlayDotsSitBetweenStringsNeverOnOne)
+{
+    struct Case {
+        const char* name;
+        bool bass;
+        int strings; // bass strings, or custom strings when not a bass (0: guitar)
+    };
+    for (const Case& c : {Case{"guitar", false, 0}, Case{"bass 4", true, 4}, Case{"bass 5", true, 5},
+                          Case{"bass 6", true, 6}, Case{"custom 3", false, 3}, Case{"custom 5", false, 5},
+                          Case{"custom 7", false, 7}, Case{"custom 8", false, 8}}) {
+        SCOPED_TRACE(c.name);
+        GuitarModel g;
+        if (c.bass) {
+            g.SetFlag(GuitarModel::flBass, true);
+            g.SetOption(GuitarModel::opBassStrings, c.strings);
+        } else if (c.strings > 0) {
+            g.SetFlag(GuitarModel::flCustom, true);
+            g.SetOption(GuitarModel::opCustomStrings, c.strings);
+        }
+        const FretGeometry geometry = LayoutFretboard(g, 889, 157);
+        const int first = g.GetValue(GuitarModel::viStrMin);
+        const int last = g.GetValue(GuitarModel::viStrMax);
+        const int gap = geometry.StringY[2] - geometry.StringY[1];
+        for (bool twoDots : {false, true}) {
+            const std::vector<int> ys = InlayDotYs(157, gap, g.StringCount(), twoDots);
+            ASSERT_EQ(ys.size(), twoDots ? 2u : 1u);
+            for (int y : ys)
+                for (int s = first; s <= last; ++s)
+                    EXPECT_GE(std::abs(y - geometry.StringY[static_cast<size_t>(s)]), gap / 3)
+                        << "dot at " << y << " on string " << s << (twoDots ? " (two dots)" : "");
+        }
+    }
+}

@@ -74,7 +74,7 @@ TEST_F(PageEngine, UserPageCarriesItsPickersAndTheFragmentsOfItsInstrument)
         EXPECT_NE(guitar.find(std::string("onclick=\"") + command + "\""), std::string::npos) << command;
     EXPECT_NE(guitar.find("Playing bass?"), std::string::npos);
     EXPECT_EQ(guitar.find("Bass drills use the bass clef"), std::string::npos);
-    EXPECT_NE(guitar.find("0 users. Click"), std::string::npos);
+    EXPECT_NE(guitar.find(">1 user.<"), std::string::npos);
 
     setKind(instrument, GuitarModel::kBass4);
     const std::string bass = engine.LoadPageText("_user.htm");

@@ -1,6 +1,8 @@
 #include "pagefixture.h"
 
 #include "base/useroptions.h"
+#include "pages/htmlhelpers.h"
+#include "platform/programdir.h"
 #include "sound/midi.h"
 
 #include <gtest/gtest.h>
@@ -223,10 +225,12 @@ TEST_F(PageMacros, TextsFromTheProfileAndTheInstrument)
     user.SetIntSetting(17, 0x0C183C);
     EXPECT_EQ(expand("<!--#calc ForeColor -->"), "0A1432");
     EXPECT_EQ(expand("<!--#calc bgcolor -->"),
-              "<a href=^bgcolor><font size=1 color=0A1432>background color</font></a>");
+              "<a href=^bgcolor><font color=gray>background color</font></a>");
     state.user = nullptr;
     EXPECT_EQ(expand("<!--#calc ForeColor -->"), "silver");
     EXPECT_EQ(expand("<!--#calc ver -->|<!--#calc VER -->"), "2.50 SOLO|2.50 SOLO");
+    // Where the program really keeps its files ($QUILLON_HOME in the tests).
+    EXPECT_EQ(expand("<!--#calc files_dir -->"), HtmlEscape(ProgramDir()));
     EXPECT_EQ(expand("<!--#calc username -->"), "User");
     state.questionText = "F<sup>#</sup>";
     EXPECT_EQ(expand("<!--#calc qnote -->"), "F<sup>#</sup>");
@@ -271,7 +275,7 @@ TEST_F(PageMacros, UserListOfTheProfile)
     state.rootUser = &user;
     state.user = ann;
     const std::string list = expand("<!--#calc user_list -->");
-    EXPECT_NE(list.find("1 user. Click"), std::string::npos);
+    EXPECT_NE(list.find("2 users. Click"), std::string::npos);
     EXPECT_NE(list.find("<a href=\"^userlogin_0\">ADMINISTRATOR</a>"), std::string::npos);
     EXPECT_NE(list.find("<b>Ann</b>"), std::string::npos);
 }

@@ -57,7 +57,7 @@ TEST_F(PageTool, PrintsAPageForAProfileAndItsInstrument)
     ASSERT_EQ(page.exitCode, 0) << page.err;
     EXPECT_NE(page.out.find("<option value=2  selected>BASS (5 strings)"), std::string::npos);
     EXPECT_NE(page.out.find("onclick=\"^SetBPatch\""), std::string::npos);
-    EXPECT_NE(page.out.find("color=0A1432>background color"), std::string::npos);
+    EXPECT_NE(page.out.find("<font color=gray>background color"), std::string::npos);
     EXPECT_NE(page.out.find("Bass drills use the bass clef"), std::string::npos);
     EXPECT_EQ(page.out.find("<!--#"), std::string::npos);
 
@@ -75,7 +75,7 @@ TEST_F(PageTool, CounterAndControlBarOptions)
     ASSERT_EQ(chart.exitCode, 0) << chart.err;
     EXPECT_NE(chart.out.find("status.bmp.8#"), std::string::npos);
     EXPECT_NE(chart.out.find("status.bmp.9\""), std::string::npos);
-    EXPECT_NE(chart.out.find("color=silver>background color"), std::string::npos) << "no profile";
+    EXPECT_NE(chart.out.find("<font color=gray>background color"), std::string::npos) << "no profile";
 
     const ToolRun first = run({"page", "_welcome.htm"});
     const ToolRun again = run({"page", "_welcome.htm", "--control-bar"});

@@ -155,6 +155,16 @@ TEST_F(MainWindowTest, MandolinLocksCountAndStaffAndShowsTheDoubleStringGroup)
         EXPECT_EQ(shownRows(dialog), (std::vector<int>{1, 2, 3, 4}));
         EXPECT_EQ(dialog.neMDeTime->Value(), 10);
         EXPECT_EQ(dialog.neMDetune->Value(), 5);
+        // Both texts show whole at their longest, inside the group and the dialog.
+        for (TNumEdit* edit : {dialog.neMDeTime, dialog.neMDetune}) {
+            edit->SetValue(edit->ValueMax());
+            const int text = edit->fontMetrics().horizontalAdvance(edit->text());
+            EXPECT_LE(text + 15 + 1 + 8, edit->width()) << edit->text().toStdString();
+            EXPECT_TRUE(dialog.gbMandolin->rect().contains(edit->geometry()));
+        }
+        EXPECT_TRUE(dialog.rect().contains(dialog.gbMandolin->geometry()));
+        dialog.neMDeTime->SetValue(10);
+        dialog.neMDetune->SetValue(5);
 
         // WHEN the detune changes THEN it is stored and the second-string channel is retuned at once
         port->sent.clear();

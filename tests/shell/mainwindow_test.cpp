@@ -214,8 +214,18 @@ TEST_F(MainWindowTest, ScreenExactly800WideGetsTheSmallLayout)
     ResetProgramSettings();
     std::filesystem::remove(ProgramDir() + "quillon.init");
     auto large = open({1024, 768});
-    EXPECT_EQ(large->pos(), QPoint(30, 30));
-    EXPECT_EQ(large->size(), QSize(960, 590));
+    EXPECT_EQ(large->pos(), QPoint(32, 77));
+    EXPECT_EQ(large->size(), QSize(960, 614));
+}
+
+TEST_F(MainWindowTest, TheFirstWindowOnALargeScreenTakesAShareOfItInTheMiddle)
+{
+    auto window = open({1920, 1080});
+    EXPECT_EQ(window->size(), QSize(1536, 864));
+    EXPECT_EQ(window->pos(), QPoint(192, 108));
+    // Centred: as much room on the right as on the left, below as above.
+    EXPECT_EQ(window->x(), 1920 - window->x() - window->width());
+    EXPECT_EQ(window->y(), 1080 - window->y() - window->height());
 }
 
 TEST_F(MainWindowTest, ANewUserDrillsOverAllStringsWithKeyboardNamesOn)

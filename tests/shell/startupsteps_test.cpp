@@ -17,8 +17,12 @@ using quillon::test::writeFile;
 
 TEST(StartupStepsTest, FirstPlaceDependsOnTheScreenWidth)
 {
-    EXPECT_EQ(InitialWindowRect({1280, 800}), QRect(30, 30, 960, 590));
-    EXPECT_EQ(InitialWindowRect({801, 600}), QRect(30, 30, 960, 590));
+    // A large screen: four fifths of it, centred, and never under 960 x 590.
+    EXPECT_EQ(InitialWindowRect({1920, 1080}), QRect(192, 108, 1536, 864));
+    EXPECT_EQ(InitialWindowRect({1280, 800}), QRect(128, 80, 1024, 640));
+    EXPECT_EQ(InitialWindowRect({1024, 768}), QRect(32, 77, 960, 614));
+    // Just wider than 800: the roomy size, as much of it as the screen has.
+    EXPECT_EQ(InitialWindowRect({801, 600}), QRect(0, 5, 801, 590));
     // Exactly 800 pixels wide is the small layout.
     EXPECT_EQ(InitialWindowRect({800, 600}), QRect(10, 5, 780, 570));
     EXPECT_EQ(InitialWindowRect({640, 480}), QRect(10, 5, 780, 450));

@@ -26,7 +26,7 @@ protected:
 TEST_F(UserList, WithoutFurtherUsersOnlyTheAdministratorIsListed)
 {
     EXPECT_EQ(UserListHtml(root, &root),
-              "<font color=gray>0 users. Click on a name to select it:</font><p>"
+              "<font color=gray>1 user.</font><p>"
               "<table cellpadding=2 cellspacing=0>"
               "<tr><td valign=top>#</td><td valign=middle><img src=arrowsel.bmp transp></td>"
               "<td valign=top><b>ADMINISTRATOR</b></td></tr></table>");
@@ -37,7 +37,7 @@ TEST_F(UserList, OtherUsersAreLinksAndTheCurrentOneIsMarked)
     addChild("Ann");
     TUser* bob = addChild("Bob & \"Rob\" <2>");
     const std::string list = UserListHtml(root, bob);
-    EXPECT_EQ(list.rfind("<font color=gray>2 users. Click on a name to select it:</font><p>", 0), 0u);
+    EXPECT_EQ(list.rfind("<font color=gray>3 users. Click on a name to select it:</font><p>", 0), 0u);
     const std::string other = "<td valign=middle><img src=blank.bmp width=14 height=9 transp></td>";
     EXPECT_NE(list.find("<tr><td valign=top>#</td>" + other +
                         "<td valign=top><a href=\"^userlogin_0\">ADMINISTRATOR</a></td></tr>"),
@@ -51,10 +51,10 @@ TEST_F(UserList, OtherUsersAreLinksAndTheCurrentOneIsMarked)
     EXPECT_EQ(list.find("^userlogin_2"), std::string::npos) << "the current user is not a link";
 }
 
-TEST_F(UserList, OneUserIsSingular)
+TEST_F(UserList, TheCountIsOfTheUsersListed)
 {
     addChild("Ann");
-    EXPECT_NE(UserListHtml(root, nullptr).find(">1 user. Click"), std::string::npos);
+    EXPECT_NE(UserListHtml(root, nullptr).find(">2 users. Click"), std::string::npos);
     EXPECT_EQ(UserLoginCommand(3), "^userlogin_3");
 }
 
