@@ -4,6 +4,7 @@
 // note still sounding, little memory gained, and a progress map that holds
 // exactly the answers that were recorded.
 #include "page_tool_setup.h"
+#include "simulate_command.h"
 #include "toolcommand.h"
 
 #include "base/textutil.h"
@@ -403,6 +404,8 @@ std::string typeName(TDrillType type)
 
 int soakCommand(const std::vector<std::string>& args)
 {
+    if (!args.empty() && args[0] == "simulate")
+        return SimulateCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     SoakArguments arguments;
     const std::string problem = parseArguments(args, arguments);
     if (!problem.empty())
