@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -75,26 +76,34 @@ void BM_ChooseWeakestFirst(benchmark::State& state)
     drill.Chooser = &chooser;
     drill.WeakestFirst = true;
 
+    // Wall time counts the moments the machine gave to others; processor
+    // time (in whole microseconds) does not.
     std::vector<double> micros;
+    std::vector<double> cpuMicros;
     micros.reserve(1 << 20);
+    cpuMicros.reserve(1 << 20);
     for (auto _ : state) {
         const auto begin = std::chrono::steady_clock::now();
+        const std::clock_t cpuBegin = std::clock();
         drill.ChooseQuestion();
+        const std::clock_t cpuEnd = std::clock();
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(drill.QNote);
         micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        cpuMicros.push_back(1e6 * static_cast<double>(cpuEnd - cpuBegin) / CLOCKS_PER_SEC);
         // The answer goes into the memory, as in a drill.
         now += 3000;
         chooser.Record(drill.QStringNumber, drill.QFret, {now, AnswerVerdict::Right, 1200});
     }
-    std::sort(micros.begin(), micros.end());
-    const auto at = [&micros](double share) {
-        return micros[std::min(micros.size() - 1,
-                               static_cast<size_t>(share * static_cast<double>(micros.size())))];
+    const auto at = [](std::vector<double>& values, double share) {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1,
+                               static_cast<size_t>(share * static_cast<double>(values.size())))];
     };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
+    state.counters["p50_us"] = at(micros, 0.50);
+    state.counters["p99_us"] = at(micros, 0.99);
     state.counters["max_us"] = micros.back();
+    state.counters["cpu_p99_us"] = at(cpuMicros, 0.99);
     state.counters["places"] = static_cast<double>(6 * (state.range(1) + 1));
 }
 BENCHMARK(BM_ChooseWeakestFirst)->Args({dtPosToNote, 12})->Args({dtPosToNote, 24})->Args({dtNoteToPos, 24});

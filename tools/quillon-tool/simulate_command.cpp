@@ -28,6 +28,9 @@ const char* const Usage =
     "position)";
 
 constexpr int MaxPlayers = 100000;
+// Each player's weights are fitted once more for the log loss: the first
+// players are enough for that figure and keep the run short.
+constexpr size_t LogLossPlayers = 20;
 
 int usageError(const std::string& message)
 {
@@ -124,6 +127,7 @@ int SimulateCommand(const std::vector<std::string>& args)
         summaries.push_back(Summarize(runs));
         printSummary(choice, summaries.back());
         std::fflush(stdout);
+        runs.resize(std::min(runs.size(), LogLossPlayers));
         losses.emplace_back(choice, CompareLogLoss(runs));
     }
     if (summaries.size() == 2 && summaries[0].meanQuestions > 0) {
@@ -132,7 +136,9 @@ int SimulateCommand(const std::vector<std::string>& args)
         const ChoiceSummary& weakest = evenFirst ? summaries[1] : summaries[0];
         std::printf("weakest / even: %.3f\n", weakest.meanQuestions / even.meanQuestions);
     }
-    std::printf("log loss on the next answer, later half of each player's answers (lower is better):\n");
+    std::printf("log loss on the next answer, later half of the answers of the first %zu players (lower is "
+                "better):\n",
+                std::min(static_cast<size_t>(arguments.players), LogLossPlayers));
     for (const auto& [choice, loss] : losses)
         printLogLoss(choice, loss);
     return 0;
