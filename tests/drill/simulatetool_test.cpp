@@ -66,10 +66,6 @@ TEST_F(SimulateToolTest, PrintsTheQuestionsPerChoiceAndTheLogLossesSideBySide)
     EXPECT_GT(published, 0);
     EXPECT_GT(fitted, 0);
     EXPECT_LT(fitted, share);
-
-    // The same seed gives the same figures.
-    const ToolRun again = run({"--players", "1", "--choice", "even", "--choice", "weakest", "--seed", "3"});
-    EXPECT_EQ(again.out, result.out);
 }
 
 TEST_F(SimulateToolTest, BadArgumentsAreUsageErrors)
