@@ -1,5 +1,7 @@
 #include "drill/drill.h"
 
+#include "drill/questionchooser.h"
+
 #include "instrument/guitarmodel.h"
 #include "instrument/keychoice.h"
 #include "instrument/notenames.h"
@@ -73,9 +75,11 @@ void TVtrDrill::ChooseQuestion()
     case dtPosToNote: {
         const int previousPlace = QStringNumber * 100 + QFret;
         QFlat = UseFlat;
-        do {
-            drawPlace(tries);
-        } while (QStringNumber * 100 + QFret == previousPlace && tries <= RepeatTries);
+        if (!chooseWithChooser()) {
+            do {
+                drawPlace(tries);
+            } while (QStringNumber * 100 + QFret == previousPlace && tries <= RepeatTries);
+        }
         if (OnKeyboardSpelling)
             OnKeyboardSpelling(QFlat);
         return;
@@ -84,6 +88,8 @@ void TVtrDrill::ChooseQuestion()
     case dtNoteToPos: {
         const int previousNote = QNote;
         QFlat = RandomSpelling ? (randomUpTo(7) & 1) != 0 : UseFlat;
+        if (chooseWithChooser())
+            return;
         do {
             drawPlace(tries);
         } while (previousNote >= 0 && PitchClassOf(QNote) == PitchClassOf(previousNote) &&
@@ -91,6 +97,19 @@ void TVtrDrill::ChooseQuestion()
         return;
     }
     }
+}
+
+bool TVtrDrill::chooseWithChooser()
+{
+    if (!WeakestFirst || !Chooser)
+        return false;
+    const std::optional<QuestionPlace> place = ChooseAreaPlace(*this, m_instrument, *Chooser);
+    if (!place)
+        return false;
+    QStringNumber = place->string;
+    QFret = place->fret;
+    QNote = m_instrument.NoteAt(place->string, place->fret);
+    return true;
 }
 
 bool TVtrDrill::IsNoteToPos() const

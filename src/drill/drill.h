@@ -6,6 +6,7 @@
 #include <string>
 
 class GuitarModel;
+class QuestionChooser;
 
 enum TDrillType {
     dtSpecial = 0,
@@ -71,6 +72,11 @@ public:
     std::function<void(bool flat)> OnKeyboardSpelling;
     std::function<void()> OnAskNewQuestion;
 
+    // "Weakest first": when on and a chooser is set, the chooser picks the
+    // place of each new question among the area's places; off, the even draw.
+    bool WeakestFirst = false;
+    QuestionChooser* Chooser = nullptr;
+
     // Applies an item of the key list (with "ALL" when `withAll`): spelling,
     // key restriction, tonic and random spelling.
     void SetKeyMode(int index, bool withAll);
@@ -98,6 +104,7 @@ public:
 private:
     int randomUpTo(int n);  // uniform 0..n
     void drawPlace(int& tries);
+    bool chooseWithChooser();
 
     const GuitarModel& m_instrument;
     std::mt19937 m_random{std::random_device{}()};

@@ -1,4 +1,5 @@
 #include "drill/drill.h"
+#include "drill/weakestchooser.h"
 
 #include "instrument/guitarmodel.h"
 #include "instrument/keychoice.h"
@@ -6,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -272,6 +276,82 @@ TEST_F(DrillTest, SixStringBassUsesStringZero)
         notes.insert(drill.QNote);
     }
     EXPECT_EQ(notes, (std::set<int>{48, 49, 50, 51}));
+}
+
+// The even draw as the drill's rules state it: a uniform string, then a
+// uniform fret; drawn again (up to 49 times) while outside the key, and (up
+// to 25 tries in all) while it repeats the previous place or pitch class.
+class EvenDraw {
+public:
+    EvenDraw(const GuitarModel& guitar, uint32_t seed) : m_guitar(guitar), m_random(seed) {}
+
+    std::tuple<int, int, int> next(const TVtrDrill& d)
+    {
+        const bool noteToPos = d.IsNoteToPos();
+        if (noteToPos && d.RandomSpelling)
+            upTo(7);
+        int tries = 0;
+        const int previousPlace = m_string * 100 + m_fret;
+        const int previousNote = m_note;
+        do {
+            do {
+                ++tries;
+                m_string = d.FromString + (d.FromString >= d.ToString ? 0 : upTo(d.ToString - d.FromString));
+                m_fret = d.FromFret + (d.FromFret >= d.ToFret ? 0 : upTo(d.ToFret - d.FromFret));
+                m_note = m_guitar.NoteAt(m_string, m_fret);
+            } while (d.RestrictToKey && tries < 50 && !InMajorKey(m_note, d.KeyTonic));
+        } while (tries <= 25 && (noteToPos ? previousNote >= 0 && previousNote % 12 == m_note % 12
+                                           : m_string * 100 + m_fret == previousPlace));
+        return {m_string, m_fret, m_note};
+    }
+
+private:
+    int upTo(int n) { return std::uniform_int_distribution<int>(0, n)(m_random); }
+
+    const GuitarModel& m_guitar;
+    std::mt19937 m_random;
+    int m_string = 0;
+    int m_fret = 0;
+    int m_note = -1;
+};
+
+TEST_F(DrillTest, WithWeakestFirstOffTheChoiceIsTheSeedsEvenDraw)
+{
+    struct Case {
+        TDrillType type;
+        int keyItem;
+    };
+    for (const Case c : {Case{dtPosToNote, 0}, Case{dtPosToNote, 9}, Case{dtNoteToPos, 2}, Case{dtNoteToPos, 1},
+                         Case{dtNoteToPosPacing, 10}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", key item " << c.keyItem);
+        TVtrDrill plain(guitar);
+        TVtrDrill withChooser(guitar);
+        TWeakestChooser chooser(5);
+        withChooser.Chooser = &chooser;
+        withChooser.WeakestFirst = false;
+        TVtrDrill onWithoutChooser(guitar);
+        onWithoutChooser.WeakestFirst = true;
+        EvenDraw reference(guitar, 424242);
+        for (TVtrDrill* d : {&plain, &withChooser, &onWithoutChooser}) {
+            d->Seed(424242);
+            d->DrillType = c.type;
+            d->SetKeyMode(c.keyItem, d->IsNoteToPos());
+            d->FromString = 1;
+            d->ToString = 6;
+            d->FromFret = 0;
+            d->ToFret = 12;
+        }
+        for (int i = 0; i < 3000; ++i) {
+            const auto expected = reference.next(plain);
+            for (TVtrDrill* d : {&plain, &withChooser, &onWithoutChooser}) {
+                d->ChooseQuestion();
+                ASSERT_EQ(std::make_tuple(d->QStringNumber, d->QFret, d->QNote), expected) << "draw " << i;
+            }
+            // The chooser hears the answers but is never asked.
+            chooser.Record(withChooser.QStringNumber, withChooser.QFret,
+                           {1800000000000 + i * 3000, i % 2 ? AnswerVerdict::Right : AnswerVerdict::Wrong, 1000});
+        }
+    }
 }
 
 }  // namespace

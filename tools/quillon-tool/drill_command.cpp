@@ -5,6 +5,7 @@
 // exactly the answers that were recorded.
 #include "pace_command.h"
 #include "page_tool_setup.h"
+#include "simulate_command.h"
 #include "toolcommand.h"
 
 #include "base/filehelpers.h"
@@ -1026,11 +1027,13 @@ int soakCommand(const std::vector<std::string>& args)
     return verdict.failed.empty() ? 0 : 1;
 }
 
-// "drill pace" lives in pace_command.cpp.
+// "drill pace" lives in pace_command.cpp, "drill simulate" in simulate_command.cpp.
 int drillCommand(const std::vector<std::string>& args)
 {
     if (!args.empty() && args[0] == "pace")
         return PaceCommand(args);
+    if (!args.empty() && args[0] == "simulate")
+        return SimulateCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     return soakCommand(args);
 }
 
