@@ -58,6 +58,25 @@ int dataByte(std::uint8_t byte)
     return byte & 0x7F;
 }
 
+// A full pitch wheel bends by the whole sensitivity (200 cents at the usual
+// 2 semitones), so that N cents of detune sound as N; the synthesizer's own
+// wheel stops at 127/128 of it.
+void bendByWholeRange(fluid_synth_t* synth)
+{
+    constexpr double WholeWheelAmount = 12800;
+    fluid_mod_t* wheel = new_fluid_mod();
+    if (!wheel)
+        return;
+    fluid_mod_set_source1(wheel, FLUID_MOD_PITCHWHEEL,
+                          FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_BIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_source2(wheel, FLUID_MOD_PITCHWHEELSENS,
+                          FLUID_MOD_GC | FLUID_MOD_LINEAR | FLUID_MOD_UNIPOLAR | FLUID_MOD_POSITIVE);
+    fluid_mod_set_dest(wheel, GEN_FINETUNE);
+    fluid_mod_set_amount(wheel, WholeWheelAmount);
+    fluid_synth_add_default_mod(synth, wheel, FLUID_SYNTH_OVERWRITE);
+    delete_fluid_mod(wheel);
+}
+
 } // namespace
 
 FluidSynthOutput::FluidSynthOutput(std::string soundFontPath, Audio audio,
@@ -106,6 +125,8 @@ bool FluidSynthOutput::open()
     // Only the samples of the instruments in use are read into memory.
     fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     m_synth = new_fluid_synth(m_settings);
+    if (m_synth)
+        bendByWholeRange(m_synth);
     if (!m_synth) {
         LogError(0, "Load SoundFont");
         close();

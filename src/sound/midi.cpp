@@ -365,10 +365,13 @@ int TMidi::ChannelPatch(int channel) const
 
 int PitchBendValue(int cents)
 {
-    // 8192 steps span the 200 cents of the range; rounded to the nearest step.
+    // 8192 steps span the 200 cents of the range. Rounded up to the next step
+    // (at most 0.025 cent sharp): a synthesizer that tunes in whole cents
+    // drops the fraction, and would play 7 cents flat as 8.
     const int bounded = std::clamp(cents, -PitchBendRangeCents, PitchBendRangeCents);
-    const int half = bounded >= 0 ? PitchBendRangeCents / 2 : -PitchBendRangeCents / 2;
-    const int steps = (bounded * PitchBendCentre + half) / PitchBendRangeCents;
+    const int scaled = bounded * PitchBendCentre;
+    // Integer division rounds toward zero, which is up for a flat bend.
+    const int steps = scaled >= 0 ? (scaled + PitchBendRangeCents - 1) / PitchBendRangeCents : scaled / PitchBendRangeCents;
     return std::clamp(PitchBendCentre + steps, 0, PitchBendMax);
 }
 

@@ -82,8 +82,9 @@ TEST_F(MidiTest, DetuneSendsTheFourteenBitBendAsTwoSevenBitHalves)
         int cents;
         Bytes bytes;
     };
-    // 8192 is no bend; 200 cents is the top of the range, one step short of 16384.
-    const Case cases[] = {{0, {0xE6, 0, 64}},  {10, {0xE6, 26, 67}},    {-10, {0xE6, 102, 60}},
+    // 8192 is no bend; 200 cents is the top of the range, one step short of
+    // 16384; a fraction of a step goes up (sharp).
+    const Case cases[] = {{0, {0xE6, 0, 64}},  {10, {0xE6, 26, 67}},    {-10, {0xE6, 103, 60}},
                           {5, {0xE6, 77, 65}}, {200, {0xE6, 127, 127}}, {-200, {0xE6, 0, 0}}};
     for (const Case& c : cases) {
         port->sent.clear();

@@ -167,9 +167,7 @@ TEST_F(SynthTest, DoubledCourseDetuneRisesACentWithEachSetting)
 {
     // The mandolin's second string: guitar sound on channel 6, A4, detuned
     // by each setting the custom dialog offers, against the note with no bend.
-    // FluidSynth 2 bends a full wheel by 198.4 cents, not 200, and tunes its
-    // voices in whole cents (truncating), so N cents sound as N - 1 from
-    // 1 cent on: within a cent of the setting, and one cent per step.
+    // N cents of detune sound as N cents, one cent per step.
     constexpr int channel = 6;
     constexpr int note = 69;
     ASSERT_TRUE(midi->SetChannelPatch(channel, 25));
@@ -186,13 +184,13 @@ TEST_F(SynthTest, DoubledCourseDetuneRisesACentWithEachSetting)
     for (int cents = 0; cents <= 10; ++cents) {
         ASSERT_TRUE(midi->SetChannelDetune(channel, cents));
         sounded.push_back(centsBetween(measure(), reference));
-        EXPECT_NEAR(sounded.back(), cents, 1.1) << "setting " << cents;
+        EXPECT_NEAR(sounded.back(), cents, 0.3) << "setting " << cents;
     }
     EXPECT_NEAR(sounded[0], 0.0, 0.1) << "no detune, no bend";
     for (size_t i = 2; i < sounded.size(); ++i)
         EXPECT_NEAR(sounded[i] - sounded[i - 1], 1.0, 0.15) << "from setting " << i - 1 << " to " << i;
     ASSERT_TRUE(midi->SetChannelDetune(channel, -7));
-    EXPECT_NEAR(centsBetween(measure(), reference), -7, 1.1);
+    EXPECT_NEAR(centsBetween(measure(), reference), -7, 0.3);
 }
 
 TEST_F(SynthTest, SilencedNoteDecaysToSilence)
