@@ -22,6 +22,7 @@
 #include "drill/drillrunner.h"
 #include "instrument/fretboard.h"
 #include "platform/programdir.h"
+#include "platform/busycores.h"
 #include "platform/prompter.h"
 #include "shell/controlbar.h"
 #include "shell/mainwindow.h"
@@ -29,6 +30,7 @@
 #include "sound/mididevice.h"
 #include "sound/midisystem.h"
 #include "sound/realtimerecorder.h"
+#include "sound/recordedsynthsystem.h"
 #include "sound/soundfontpath.h"
 #include "sound/tickonsets.h"
 #include "users/user.h"
@@ -87,84 +89,6 @@ double percentile(std::vector<double> values, double p)
     const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
     return values[at];
 }
-
-// The synthesizer as an external port reaches it: no clock, each message
-// played when it arrives.
-class SynthAsPort : public MidiOutput {
-public:
-    explicit SynthAsPort(FluidSynthOutput& synth) : m_synth(synth) {}
-    MidiDeviceRecord caps() const override
-    {
-        MidiDeviceRecord record;
-        record.setName("Synthesizer as a port");
-        record.technology = modMidiPort;
-        return record;
-    }
-    bool open() override { return m_synth.open(); }
-    void close() override {}
-    bool send(std::uint32_t word) override { return m_synth.send(word); }
-
-private:
-    FluidSynthOutput& m_synth;
-};
-
-// One output: the recorded synthesizer itself, or the synthesizer as a port.
-class RecordedSystem : public MidiSystem {
-public:
-    RecordedSystem(const std::string& soundFont, bool asPort)
-        : synth(soundFont, FluidSynthOutput::Audio::Offline), m_port(synth), m_asPort(asPort)
-    {
-    }
-    int outputCount() override { return 1; }
-    bool outputCaps(int id, MidiDeviceRecord& record) override
-    {
-        MidiOutput* device = output(id);
-        if (!device)
-            return false;
-        record = device->caps();
-        record.deviceId = id;
-        return true;
-    }
-    MidiOutput* output(int id) override
-    {
-        if (id != 0)
-            return nullptr;
-        return m_asPort ? static_cast<MidiOutput*>(&m_port) : &synth;
-    }
-
-    FluidSynthOutput synth;
-
-private:
-    SynthAsPort m_port;
-    bool m_asPort;
-};
-
-// Threads that keep the other cores busy while they live.
-class BusyCores {
-public:
-    explicit BusyCores(bool busy)
-    {
-        if (!busy)
-            return;
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i + 1 < cores; ++i)
-            m_threads.emplace_back([this] {
-                volatile unsigned long long n = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    n = n + 1;
-            });
-    }
-    ~BusyCores()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
 
 // The floor asks for the priority the program's sending thread asks for.
 void askRealTime(std::thread& thread)
@@ -283,8 +207,8 @@ void BM_RenderedTicks(benchmark::State& state)
         return;
     }
     const int wanted = tickCount();
-    auto owned = std::make_unique<RecordedSystem>(soundFont, asPort);
-    RecordedSystem* system = owned.get();
+    auto owned = std::make_unique<RecordedSynthSystem>(soundFont, asPort);
+    RecordedSynthSystem* system = owned.get();
     BenchWindow bench(std::move(owned));
     TControlBar& bar = *bench.bar;
     TRealTimeRecorder recorder(system->synth);

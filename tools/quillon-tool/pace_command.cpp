@@ -8,12 +8,14 @@
 #include "controls/slider.h"
 #include "drill/drill.h"
 #include "drill/drillrunner.h"
+#include "platform/busycores.h"
 #include "platform/prompter.h"
 #include "shell/controlbar.h"
 #include "shell/mainwindow.h"
 #include "sound/mididevice.h"
 #include "sound/midisystem.h"
 #include "sound/realtimerecorder.h"
+#include "sound/recordedsynthsystem.h"
 #include "sound/soundfontpath.h"
 #include "sound/tickonsets.h"
 #include "sound/wavfile.h"
@@ -73,83 +75,6 @@ bool readNumber(const std::string& text, int low, int high, int& value)
     return true;
 }
 
-// The synthesizer as an external port reaches it: no clock, each message
-// played when it arrives.
-class SynthAsPort : public MidiOutput {
-public:
-    explicit SynthAsPort(FluidSynthOutput& synth) : m_synth(synth) {}
-    MidiDeviceRecord caps() const override
-    {
-        MidiDeviceRecord record;
-        record.setName("Synthesizer as a port");
-        record.technology = modMidiPort;
-        return record;
-    }
-    bool open() override { return m_synth.open(); }
-    void close() override {}
-    bool send(std::uint32_t word) override { return m_synth.send(word); }
-
-private:
-    FluidSynthOutput& m_synth;
-};
-
-class RecordedSystem : public MidiSystem {
-public:
-    RecordedSystem(const std::string& soundFont, bool asPort)
-        : synth(soundFont, FluidSynthOutput::Audio::Offline), m_port(synth), m_asPort(asPort)
-    {
-    }
-    int outputCount() override { return 1; }
-    bool outputCaps(int id, MidiDeviceRecord& record) override
-    {
-        MidiOutput* device = output(id);
-        if (!device)
-            return false;
-        record = device->caps();
-        record.deviceId = id;
-        return true;
-    }
-    MidiOutput* output(int id) override
-    {
-        if (id != 0)
-            return nullptr;
-        return m_asPort ? static_cast<MidiOutput*>(&m_port) : &synth;
-    }
-
-    FluidSynthOutput synth;
-
-private:
-    SynthAsPort m_port;
-    bool m_asPort;
-};
-
-// Threads that keep the other cores busy while they live.
-class BusyCores {
-public:
-    explicit BusyCores(bool busy)
-    {
-        if (!busy)
-            return;
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i + 1 < cores; ++i)
-            m_threads.emplace_back([this] {
-                volatile unsigned long long n = 0;
-                while (!m_stop.load(std::memory_order_relaxed))
-                    n = n + 1;
-            });
-    }
-    ~BusyCores()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::vector<std::thread> m_threads;
-};
-
 class QuietPrompter : public Prompter {
 public:
     void message(const std::string& text) override
@@ -183,8 +108,8 @@ int runPace(const PaceArguments& a)
     QuietPrompter prompter;
     SetCurrentPrompter(&prompter);
 
-    auto owned = std::make_unique<RecordedSystem>(soundFont, a.port);
-    RecordedSystem* system = owned.get();
+    auto owned = std::make_unique<RecordedSynthSystem>(soundFont, a.port);
+    RecordedSynthSystem* system = owned.get();
     TMidiDevice device(std::move(owned));
     TRealTimeRecorder recorder(system->synth);
     int result = 0;
