@@ -148,7 +148,8 @@ std::string TProgressPage::picture(const std::string& name)
 std::string TProgressPage::maps()
 {
     return heading("The whole board") +
-           "<font size=2>By accuracy over the last answers of each place: green all right, yellow half, red all "
+           "<font size=2>By accuracy over the last answers of each place: green all right, yellow half, red "
+           "all "
            "wrong. Grey hatched places were never asked.</font><br>" +
            picture("progress_accuracy.bmp") +
            "<br><font size=2>By median answer time: green 1 s or less, red 6 s or more.</font><br>" +
@@ -162,15 +163,17 @@ std::string TProgressPage::lineTable(const char* caption, const char* lineName,
                       headCell("Right") + headCell("Median time") + "</tr>";
     for (const auto& [number, figures] : lines)
         out += Row + cell(std::to_string(number)) + cell(std::to_string(figures.answers)) +
-               cell(percentText(figures.rights, figures.answers)) + cell(secondsText(figures.medianMs)) + "</tr>";
+               cell(percentText(figures.rights, figures.answers)) + cell(secondsText(figures.medianMs)) +
+               "</tr>";
     return out + "</table>";
 }
 
 std::string TProgressPage::days()
 {
-    std::string out = heading("The last days") +
-                      "<font size=2>A bar per day, as high as its answers and coloured by its accuracy; the dot "
-                      "is its median time.</font>";
+    std::string out =
+        heading("The last days") +
+        "<font size=2>A bar per day, as high as its answers and coloured by its accuracy; the dot "
+        "is its median time.</font>";
     for (const int span : {7, 30, 90}) {
         int answers = 0;
         int rights = 0;
@@ -183,8 +186,8 @@ std::string TProgressPage::days()
                " answers, " + percentText(rights, answers) + " right</font><br>" +
                picture("progress_days_" + std::to_string(span) + ".bmp");
     }
-    out += "<p>" + std::string(TableOpen) + HeadRow + headCell("Day") + headCell("Answers") + headCell("Right") +
-           headCell("Median time") + "</tr>";
+    out += "<p>" + std::string(TableOpen) + HeadRow + headCell("Day") + headCell("Answers") +
+           headCell("Right") + headCell("Median time") + "</tr>";
     const size_t first = m_report.days.size() > 7 ? m_report.days.size() - 7 : 0;
     for (size_t i = first; i < m_report.days.size(); ++i) {
         const DayFigures& day = m_report.days[i];
@@ -196,7 +199,8 @@ std::string TProgressPage::days()
 
 std::string TProgressPage::calendar()
 {
-    return heading("Practice days") + "<font size=2>The last " + std::to_string(ProgressPictures::CalendarWeeks) +
+    return heading("Practice days") + "<font size=2>The last " +
+           std::to_string(ProgressPictures::CalendarWeeks) +
            " weeks, a column per week from Monday down; darker green, more answers; today is framed. "
            "Current streak: <b>" +
            daysText(m_report.streak) + "</b>.</font><br>" + picture("progress_calendar.bmp");
@@ -207,11 +211,13 @@ std::string TProgressPage::weakest()
     const std::vector<PlaceFigures>& places = m_report.weakest;
     if (places.empty())
         return {};
-    std::string out = heading("The weakest places") + TableOpen + HeadRow + headCell("String") + headCell("Fret") +
-                      headCell("Answers") + headCell("Right") + headCell("Median time") + "</tr>";
+    std::string out = heading("The weakest places") + TableOpen + HeadRow + headCell("String") +
+                      headCell("Fret") + headCell("Answers") + headCell("Right") + headCell("Median time") +
+                      "</tr>";
     for (const PlaceFigures& place : places)
         out += Row + cell(std::to_string(place.string)) + cell(std::to_string(place.fret)) +
-               cell(std::to_string(place.recentAnswers)) + cell(percentText(place.recentRights, place.recentAnswers)) +
+               cell(std::to_string(place.recentAnswers)) +
+               cell(percentText(place.recentRights, place.recentAnswers)) +
                cell(secondsText(place.medianMs)) + "</tr>";
     out += "</table><p><font size=3><a href=\"^" + DrillCommandFor(places) +
            "\" target=\"client\">Drill the area that holds them</a></font> <font size=2>(Drill 3, "

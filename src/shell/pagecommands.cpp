@@ -460,7 +460,8 @@ void TPageCommands::SampleDrill(const std::string& command)
 void TPageCommands::DrillArea(const std::string& command)
 {
     std::vector<int> numbers;
-    std::string rest = command.substr(std::min(command.size(), std::string(TProgressPage::DrillCommand).size()));
+    std::string rest =
+        command.substr(std::min(command.size(), std::string(TProgressPage::DrillCommand).size()));
     while (numbers.size() < 5) {
         const std::size_t dot = rest.find('.');
         const std::optional<int> number = ParseInt(rest.substr(0, dot));
@@ -524,8 +525,8 @@ void TPageCommands::ExportJournal()
         CurrentPrompter().message(ExportFailed + target + ".");
         return;
     }
-    CurrentPrompter().message("The practice journal (" + std::to_string(rows) + (rows == 1 ? " answer" : " answers") +
-                              ") was written to " + target + ".");
+    CurrentPrompter().message("The practice journal (" + std::to_string(rows) +
+                              (rows == 1 ? " answer" : " answers") + ") was written to " + target + ".");
 }
 
 void TPageCommands::SpecialExercise(const std::string& command)

@@ -27,7 +27,8 @@ public:
     // A string preset covers frets 0 to 12.
     static constexpr int AreaPresetLastFret = 12;
     static constexpr const char* ExportFileName = "journal-export.csv";
-    static constexpr const char* NothingToExport = "The practice journal holds no answers yet: there is nothing to export.";
+    static constexpr const char* NothingToExport =
+        "The practice journal holds no answers yet: there is nothing to export.";
     static constexpr const char* ExportFailed = "The practice journal could not be exported to ";
     // "print" prints the page's pages 1 to 888: all of them.
     static constexpr int PrintLastPage = 888;

@@ -126,7 +126,8 @@ TEST_F(ProgressPage, TheAnswersJustGivenShowOnThePicturesAndInTheFigures)
     EXPECT_NE(page.find("8 answers on this instrument and tuning"), std::string::npos) << page;
     for (const auto& [string, answers] : perString) {
         const std::string row = "<td align=right><font size=2>" + std::to_string(string) +
-                                "</font></td><td align=right><font size=2>" + std::to_string(answers) + "</font></td>";
+                                "</font></td><td align=right><font size=2>" + std::to_string(answers) +
+                                "</font></td>";
         EXPECT_NE(page.find(row), std::string::npos) << "string " << string;
     }
 
@@ -139,8 +140,8 @@ TEST_F(ProgressPage, TheAnswersJustGivenShowOnThePicturesAndInTheFigures)
             << "string " << place.first << " fret " << place.second;
     // Fret 12 lies outside the drill's area: never asked, grey and hatched.
     const QRgb never = centreOf(accuracy, board, {1, 12});
-    EXPECT_TRUE(never == ProgressPictures::NeverAskedColour || never == ProgressPictures::HatchColour) << std::hex
-                                                                                                          << never;
+    EXPECT_TRUE(never == ProgressPictures::NeverAskedColour || never == ProgressPictures::HatchColour)
+        << std::hex << never;
     EXPECT_FALSE(picture("progress_speed.bmp2").isNull());
     EXPECT_FALSE(picture("progress_days_30.bmp3").isNull());
     EXPECT_FALSE(picture("progress_calendar.bmp4").isNull());
@@ -185,7 +186,8 @@ TEST_F(ProgressPage, TheWeakestPlacesLinkStartsADrillOnAnAreaHoldingThem)
     bool handled = false;
     window->Commands().Idler1Message(nullptr, command, handled);
     settle();
-    ASSERT_TRUE(window->DrillRunning()) << (prompter.messages.empty() ? std::string() : prompter.messages.back());
+    ASSERT_TRUE(window->DrillRunning())
+        << (prompter.messages.empty() ? std::string() : prompter.messages.back());
     EXPECT_EQ(bar.cbDrill->currentIndex(), 2);
     const std::vector<JournalAnswer> rows = journalRows();
     ASSERT_FALSE(rows.empty());
