@@ -60,10 +60,12 @@ CALC_NAMES = {"inc", "qnote", "bgcolor", "ForeColor", "user_list", "user_page", 
               "username", "prev", "next", "prevnext", "inst", "notation_system", "octave_numbers",
               "notation_style", "headstock", "length", "steelnylon", "dots", "fretboard",
               "firststring", "patch", "mididevice", "mididevinfo", "tuning", "small_map",
-              "area", "stringbystring", "ver", "VER", "files_dir"}
+              "area", "stringbystring", "ver", "VER", "files_dir",
+              "progress_summary", "progress_maps", "progress_weakest", "progress_strings",
+              "progress_frets", "progress_days", "progress_calendar"}
 
 GENERATED_PICTURE_PREFIXES = ("KBDSHORTCUTS.BMP", "STAFF", "STATUS.BMP", "FRET_", "VERT_LINE",
-                              "STRING_", "DOTLINE.BMP")
+                              "STRING_", "DOTLINE.BMP", "PROGRESS_")
 
 # Sections filtered by the page builder, and where they make sense.
 SECTION_TAGS = {"guitar", "bass", "norepeat"}

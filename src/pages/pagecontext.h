@@ -46,4 +46,11 @@ public:
     // null when it cannot be drawn (the stored picture is shown then).
     virtual QImage ShortcutPicture() const = 0;
     virtual void Beep() = 0;
+
+    // The practice journal the Progress page reads and whose user it shows;
+    // an empty path: the program keeps no journal.
+    virtual std::string JournalPath() const { return {}; }
+    virtual std::string JournalUser() const { return {}; }
+    // Writes the answers still waiting, so the page shows every answer given.
+    virtual void FlushJournal() {}
 };

@@ -42,7 +42,7 @@ std::string withoutCounter(const std::string& name)
 
 TPageEngine::TPageEngine(PageContext& context, const TFileColl* fileColl, const TFileColl* htmColl)
     : m_context(context), m_fileColl(fileColl), m_htmColl(htmColl),
-      m_macros(context, [this](const std::string& name) { return LoadPageText(name); })
+      m_macros(context, [this](const std::string& name) { return LoadPageText(name); }), m_progress(context)
 {
 }
 
@@ -72,6 +72,8 @@ std::string TPageEngine::expandedPage(std::string text, const std::string& name)
     if (UpperCase(name).find(".TXT", 1) != std::string::npos)
         text = TextToHtml(text);
     const MacroHandler handler = [this](const std::string& command, const std::vector<std::string>& params) {
+        if (command == "calc" && !params.empty() && StartsWith(params.front(), "progress_"))
+            return m_progress.Calc(params.front());
         return m_macros.Expand(command, params);
     };
     if (m_expansion.depth == 0)
@@ -155,6 +157,9 @@ bool TPageEngine::generatedPicture(const std::string& name, std::string& stream)
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = std::max(0, picture.width() - StaffWhiteColumns); x < picture.width(); ++x)
                     picture.setPixel(x, y, qRgb(255, 255, 255));
+        } else if (StartsWith(key, "PROGRESS_")) {
+            if (!m_progress.Draw(name, picture))
+                return false;
         } else {
             const TMapPictures maps(m_context.Instrument(), m_context.User());
             if (!maps.Draw(name, picture))

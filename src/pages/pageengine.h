@@ -2,6 +2,7 @@
 
 #include "pages/macroexpander.h"
 #include "pages/pagemacros.h"
+#include "pages/progresspage.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ class TFileColl;
 // Resolves what the page viewer asks for by name: documents (stored pages
 // after section filtering and directive expansion, the drill's page, the
 // blank page, the frameset) and pictures (the shortcut picture, the two
-// collections, then the generated pictures). Model code: the main window
+// collections, then the generated pictures, the Progress page's among them). Model code: the main window
 // only supplies the context and the collections.
 class TPageEngine {
 public:
@@ -26,6 +27,7 @@ public:
     bool ImageRequest(const std::string& name, std::string& stream);
 
     TPageMacros& Macros() { return m_macros; }
+    TProgressPage& Progress() { return m_progress; }
 
 private:
     std::string drillPage();
@@ -37,6 +39,7 @@ private:
     const TFileColl* m_fileColl;
     const TFileColl* m_htmColl;
     TPageMacros m_macros;
+    TProgressPage m_progress;
     // One for the whole nesting, so included pages count towards the depth.
     ExpansionState m_expansion;
 };

@@ -4,6 +4,7 @@
 #include "controls/pianokeyboard.h"
 #include "drill/drill.h"
 #include "instrument/fretboard.h"
+#include "journal/journalwriter.h"
 #include "notation/singlestaff.h"
 #include "pages/kbdmap.h"
 #include "pages/pageengine.h"
@@ -240,4 +241,20 @@ bool TPageAdapter::RenderStaff(QImage& picture)
 void TPageAdapter::Beep()
 {
     QApplication::beep();
+}
+
+std::string TPageAdapter::JournalPath() const
+{
+    return m_window.m_journal ? m_window.m_journal->Path() : std::string();
+}
+
+std::string TPageAdapter::JournalUser() const
+{
+    return TheUser().Name;
+}
+
+void TPageAdapter::FlushJournal()
+{
+    if (m_window.m_journal)
+        m_window.m_journal->Flush();
 }

@@ -66,6 +66,9 @@ public:
     bool RenderStaff(QImage& picture) override;
     QImage ShortcutPicture() const override;
     void Beep() override;
+    std::string JournalPath() const override;
+    std::string JournalUser() const override;
+    void FlushJournal() override;
 
 private:
     TfmVtrMain& m_window;

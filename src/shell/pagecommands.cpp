@@ -1,6 +1,7 @@
 #include "shell/pagecommands.h"
 
 #include "base/errorlog.h"
+#include "base/filehelpers.h"
 #include "base/textutil.h"
 #include "base/useroptions.h"
 #include "controls/numedit.h"
@@ -13,6 +14,10 @@
 #include "instrument/fretchoice.h"
 #include "instrument/keychoice.h"
 #include "instrument/woodlook.h"
+#include "journal/journalcsv.h"
+#include "journal/journalstore.h"
+#include "journal/journalwriter.h"
+#include "pages/progresspage.h"
 #include "platform/prompter.h"
 #include "shell/bytetext.h"
 #include "shell/controlbar.h"
@@ -38,6 +43,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -130,6 +136,9 @@ void TPageCommands::fillTable()
     m_table.Add(Match::Exact, "Start", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "Home", [this](const std::string&, QObject*) { DoHome(); });
     m_table.Add(Match::Exact, "ne_MM", [this](const std::string&, QObject*) { TakeMetronome(); });
+    m_table.Add(Match::AtStart, UpperCase(TProgressPage::DrillCommand),
+                [this](const std::string& command, QObject*) { DrillArea(command); });
+    m_table.Add(Match::Exact, "ExportJournal", [this](const std::string&, QObject*) { ExportJournal(); });
 }
 
 void TPageCommands::addPicker(const char* name, bool (TPageCommands::*set)(int))
@@ -447,6 +456,78 @@ void TPageCommands::SampleDrill(const std::string& command)
         bar.cbAcc->setCurrentIndex(NaturalKeyIndex(m_window.Display().KeyListHasAll()));
     m_window.Display().ApplyKeyMode();
     m_window.DoStartDrill();
+}
+
+void TPageCommands::DrillArea(const std::string& command)
+{
+    std::vector<int> numbers;
+    std::string rest =
+        command.substr(std::min(command.size(), std::string(TProgressPage::DrillCommand).size()));
+    while (numbers.size() < 5) {
+        const std::size_t dot = rest.find('.');
+        const std::optional<int> number = ParseInt(rest.substr(0, dot));
+        if (!number)
+            break;
+        numbers.push_back(*number);
+        if (dot == std::string::npos)
+            break;
+        rest.erase(0, dot + 1);
+    }
+    const TVGuitar& board = *m_window.VGuitar;
+    const int lastFret = board.GetValue(GuitarModel::viFretMax);
+    if (numbers.size() != 4 || numbers[0] < 0 || numbers[0] > numbers[1] || numbers[1] > lastFret ||
+        numbers[2] < board.FirstString() || numbers[2] > numbers[3] || numbers[3] > board.LastString()) {
+        CurrentPrompter().message(Unhandled + command);
+        return;
+    }
+    TControlBar& bar = *m_window.pnlControls;
+    m_window.DoStop();
+    bar.cbDrill->setCurrentIndex(2);
+    m_window.Display().FixAccList();
+    // The from-edits go to their lowest first, so no from-edit ever stands above its to-edit.
+    bar.ne_FromFret->SetValue(0);
+    bar.NEToFret->SetValue(numbers[1]);
+    bar.ne_FromFret->SetValue(numbers[0]);
+    bar.ne_FromString->SetValue(board.FirstString());
+    bar.ne_ToString->SetValue(numbers[3]);
+    bar.ne_FromString->SetValue(numbers[2]);
+    bar.cbAcc->setCurrentIndex(SharpChromaticIndex);
+    bar.cb_Area->setChecked(true);
+    m_window.Display().ApplyKeyMode();
+    m_window.DoStartDrill();
+}
+
+void TPageCommands::ExportJournal()
+{
+    if (!m_window.m_journal)
+        return;
+    m_window.m_journal->Flush();
+    const std::string journal = m_window.m_journal->Path();
+    std::string csv = std::string(JournalCsv::Header) + "\n";
+    std::int64_t rows = 0;
+    JournalStore store;
+    if (FileExists(journal) && store.OpenReadOnly(journal) == JournalStore::OpenResult::Ok) {
+        const int code = store.ForEach(0, [&](const JournalAnswer& answer) {
+            JournalCsv::AppendCsvRow(csv, answer);
+            ++rows;
+            return true;
+        });
+        if (code != 0) {
+            CurrentPrompter().message("The practice journal could not be read: " + store.LastError());
+            return;
+        }
+    }
+    if (rows == 0) {
+        CurrentPrompter().message(NothingToExport);
+        return;
+    }
+    const std::string target = (std::filesystem::path(journal).parent_path() / ExportFileName).string();
+    if (!WriteStringToFile(csv, target)) {
+        CurrentPrompter().message(ExportFailed + target + ".");
+        return;
+    }
+    CurrentPrompter().message("The practice journal (" + std::to_string(rows) +
+                              (rows == 1 ? " answer" : " answers") + ") was written to " + target + ".");
 }
 
 void TPageCommands::SpecialExercise(const std::string& command)

@@ -26,6 +26,10 @@ public:
     static constexpr const char* PrintFailed = "The page could not be printed.";
     // A string preset covers frets 0 to 12.
     static constexpr int AreaPresetLastFret = 12;
+    static constexpr const char* ExportFileName = "journal-export.csv";
+    static constexpr const char* NothingToExport =
+        "The practice journal holds no answers yet: there is nothing to export.";
+    static constexpr const char* ExportFailed = "The practice journal could not be exported to ";
     // "print" prints the page's pages 1 to 888: all of them.
     static constexpr int PrintLastPage = 888;
 
@@ -99,6 +103,10 @@ public:
     // [+ "." + MM]: the one-string shuttle, kind = the number - 6.
     void SpecialExercise(const std::string& command);
     void StringShuttle(const std::string& command);
+    // "ProgressDrill.FROMFRET.TOFRET.FROMSTRING.TOSTRING": Drill 3 on that area, all notes.
+    void DrillArea(const std::string& command);
+    // Writes the whole journal as CSV beside it (ExportFileName) and says where.
+    void ExportJournal();
 
 private:
     void fillTable();

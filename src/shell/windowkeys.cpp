@@ -5,6 +5,7 @@
 #include "instrument/fretboard.h"
 #include "shell/answerkeys.h"
 #include "shell/drillbar.h"
+#include "shell/journalrecorder.h"
 #include "shell/mainwindow.h"
 #include "shell/pageadapter.h"
 #include "sound/midi.h"
@@ -81,6 +82,7 @@ bool TWindowKeys::answerWithKey(int key, Qt::KeyboardModifiers held)
     const int pitchClass = AnswerPitchForKey(m_window.Profile(), key, held, m_capsLock);
     if (pitchClass < 0)
         return false;
+    m_window.m_journalRecorder->SetSource(JournalSource::Keys);
     m_window.m_runner->Answer(0, 0, 0, pitchClass);
     return true;
 }
