@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,6 +238,42 @@ TEST_F(DrillToolTest, TheSameSeedRepeatsARunAndAnotherSeedVariesIt)
     EXPECT_TRUE(number(other, "right") != number(first, "right") ||
                 number(other, "wrong") != number(first, "wrong") ||
                 other.value(QLatin1String("map")) != first.value(QLatin1String("map")));
+}
+
+TEST_F(DrillToolTest, TheJournalHoldsExactlyTheAnswersOfEverySoakWrittenToIt)
+{
+    const auto dir = quillon::test::freshDir("soak-journal");
+    const QString journal = QString::fromStdString((dir / "journal.sqlite").string());
+    const auto soak = [&](const char* type, const char* questions, const QString& file) {
+        return run({QStringLiteral("soak"), QStringLiteral("--type"), QLatin1String(type),
+                    QStringLiteral("--questions"), QLatin1String(questions), QStringLiteral("--journal"), file,
+                    QStringLiteral("--json")});
+    };
+    // GIVEN two runs, of both question-and-answer drills, into one journal
+    long long judgedInAll = 0;
+    for (const char* type : {"3", "4"}) {
+        const ToolRun result = soak(type, "400", journal);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        const QJsonObject figures = jsonOf(result).value(QLatin1String("journal")).toObject();
+        // THEN each run finds every answer it judged, in order and as given
+        EXPECT_GE(number(figures, "judged"), 400);
+        EXPECT_EQ(number(figures, "written"), number(figures, "judged"));
+        EXPECT_EQ(number(figures, "as_given"), number(figures, "judged"));
+        judgedInAll += number(figures, "judged");
+    }
+    // AND the journal's own export holds the answers of both runs
+    const ToolRun exported = quillon::test::RunTool(
+        {QStringLiteral("journal"), QStringLiteral("export"), QStringLiteral("--journal"), journal});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    const long long rows = std::count(exported.out.begin(), exported.out.end(), '\n') - 1;
+    EXPECT_EQ(rows, judgedInAll);
+
+    // A journal that cannot be written fails the check: nothing is lost silently.
+    const ToolRun unwritable = soak("3", "50", QString::fromStdString((dir / "no-such-folder" / "j.sqlite").string()));
+    EXPECT_EQ(unwritable.exitCode, 1) << unwritable.out;
+    const QJsonObject report = jsonOf(unwritable);
+    EXPECT_EQ(number(report.value(QLatin1String("journal")).toObject(), "written"), 0);
+    EXPECT_EQ(report.value(QLatin1String("failed")).toArray(), QJsonArray{QStringLiteral("journal")});
 }
 
 // A user file with a bass, a tuning and progress of its own.

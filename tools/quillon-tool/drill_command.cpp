@@ -17,6 +17,9 @@
 #include "instrument/fretchoice.h"
 #include "instrument/guitarmodel.h"
 #include "instrument/markcodes.h"
+#include "journal/journalstore.h"
+#include "journal/journalwriter.h"
+#include "shell/journalrecorder.h"
 #include "sound/midi.h"
 #include "sound/midichannels.h"
 #include "sound/mididevice.h"
@@ -57,7 +60,8 @@ namespace {
 
 const char* const Usage =
     "drill soak --type 1|2|3|4 [--questions N] [--answers right|wrong|mixed] [--seed S]\n"
-    "           [--instrument guitar|bass4|bass5|bass6|custom|mandolin] [--profile USER.DAT] [--json]\n"
+    "           [--instrument guitar|bass4|bass5|bass6|custom|mandolin] [--profile USER.DAT]\n"
+    "           [--journal FILE] [--json]\n"
     "                                             run a drill for N questions (default 1000) on a\n"
     "                                             stepped clock: 1 and 2 are the pacing drills (position\n"
     "                                             to note, note to position) at the metronome's pace, 3\n"
@@ -67,7 +71,9 @@ const char* const Usage =
     "                                             map holds exactly the recorded answers. --profile takes\n"
     "                                             the instrument, frets, answer time, pace and progress\n"
     "                                             of a user file (which is only read); --seed varies the\n"
-    "                                             questions and answers (default 13); --json prints one\n"
+    "                                             questions and answers (default 13); --journal writes\n"
+    "                                             every judged answer to a practice journal, as the window\n"
+    "                                             does, and checks that it holds exactly them; --json prints one\n"
     "                                             JSON line for scripts (exit code 1 when a check fails)";
 
 constexpr int MaxQuestions = 10000000;
@@ -104,6 +110,7 @@ struct SoakArguments {
     std::string instrument; // empty: the profile's, or the guitar
     uint32_t seed = DefaultSeed;
     std::string profile;
+    std::string journal;
     bool json = false;
 };
 
@@ -127,7 +134,7 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
             continue;
         }
         if (option != "--type" && option != "--questions" && option != "--answers" &&
-            option != "--instrument" && option != "--seed" && option != "--profile")
+            option != "--instrument" && option != "--seed" && option != "--profile" && option != "--journal")
             return StartsWith(option, "--") ? "unknown option " + option
                                             : "unexpected argument \"" + option + "\"";
         if (i + 1 >= args.size())
@@ -164,6 +171,8 @@ std::string parseArguments(const std::vector<std::string>& args, SoakArguments& 
             out.seed = static_cast<uint32_t>(*seed);
         } else if (option == "--profile") {
             out.profile = value;
+        } else if (option == "--journal") {
+            out.journal = value;
         } else {
             if (!pagetool::knownKind(value))
                 return "unknown instrument \"" + value + "\"";
@@ -614,6 +623,11 @@ struct Tally {
     long long answersShown = 0;
     long long notesLeftAtQuestion = 0;
     std::string failure;
+    // The practice journal (when asked for): answers judged, and how many of
+    // them it holds in the order and with the content they were given.
+    long long journalGiven = -1;
+    long long journalHeld = -1;
+    long long journalMatching = -1;
     // The answers recorded, place by place, oldest first (true: a miss).
     std::map<MapCell, std::vector<bool>> recorded;
 };
@@ -859,6 +873,9 @@ Verdict judge(const SoakArguments& arguments, const SoakRig& rig, const Tally& t
         failed.push_back("progress map");
     if (!rig.host.messages.empty())
         failed.push_back("messages shown");
+    if (tally.journalGiven >= 0 &&
+        (tally.journalHeld != tally.journalGiven || tally.journalMatching != tally.journalGiven))
+        failed.push_back("journal");
     return verdict;
 }
 
@@ -918,6 +935,9 @@ void printJson(const SoakArguments& arguments, const SoakRig& rig, const Tally& 
                 "\"memory_growth_kb\":%ld,\"memory_checked\":%s,",
                 output.sounding.size(), output.messages, end.messagesAfterStop,
                 end.memoryAfter - end.memoryBefore, verdict.memoryChecked ? "true" : "false");
+    if (tally.journalGiven >= 0)
+        std::printf("\"journal\":{\"judged\":%lld,\"written\":%lld,\"as_given\":%lld},", tally.journalGiven,
+                    tally.journalHeld, tally.journalMatching);
     std::printf(
         "\"map\":{\"last_fret\":%d,\"recorded\":%lld,\"places\":%d,\"places_matching\":%d,\"held\":%lld,"
         "\"misses_held\":%lld,\"expected_held\":%lld,\"other_words_changed\":%d},",
@@ -965,6 +985,9 @@ void printText(const SoakArguments& arguments, const SoakRig& rig, const Tally& 
                 map.missesHeld, map.heldExpected);
     if (map.otherWordsChanged != 0)
         std::printf("progress map words changed outside the drill's places: %d\n", map.otherWordsChanged);
+    if (tally.journalGiven >= 0)
+        std::printf("journal %s: %lld answers judged, %lld written, %lld of them as given\n",
+                    arguments.journal.c_str(), tally.journalGiven, tally.journalHeld, tally.journalMatching);
     for (const std::string& message : rig.host.messages)
         std::printf("message shown: %s\n", message.c_str());
     std::printf("practice time: %.1f h on the drill's clock, %.2f s here\n",
@@ -994,6 +1017,87 @@ RunEnd stopAndListen(SoakRig& rig)
     return end;
 }
 
+// The practice journal beside a soak: every judged answer goes the window's
+// way (the recorder, the batched writer) into the file; afterwards the file
+// is read back and compared with the answers, one by one.
+class SoakJournal {
+public:
+    SoakJournal(const std::string& path, SoakRig& rig)
+        : m_writer(path, [](JournalWriter::Notice, const std::string& text) {
+              std::fprintf(stderr, "quillon-tool drill: %s\n", text.c_str());
+          }),
+          m_recorder(m_writer, rig.instrument,
+                     {[] { return std::string(SoakUser); }, [] { return 0; },
+                      [this, &rig] { return m_startUtcMs + (rig.host.now - ClockStart); }})
+    {
+        m_startUtcMs = startAfterEveryRow(path);
+        rig.runner.AnswerJudged = [this, &rig](const JudgedAnswer& answer) {
+            // The recorder names the run after its first answer's second.
+            if (m_given.empty())
+                m_session = (m_startUtcMs + (rig.host.now - ClockStart)) / 1000;
+            m_given.push_back(answer);
+            m_recorder.Record(answer);
+        };
+    }
+
+    void Check(Tally& tally)
+    {
+        tally.journalGiven = static_cast<long long>(m_given.size());
+        tally.journalHeld = 0;
+        tally.journalMatching = 0;
+        if (!m_writer.Flush())
+            return;
+        JournalStore store;
+        if (store.OpenReadOnly(m_writer.Path()) != JournalStore::OpenResult::Ok)
+            return;
+        size_t at = 0;
+        store.ForEach(m_startUtcMs, [&](const JournalAnswer& row) {
+            if (row.setup.user != SoakUser || row.session != m_session)
+                return true;
+            ++tally.journalHeld;
+            if (at < m_given.size() && sameAnswer(row, m_given[at]))
+                ++tally.journalMatching;
+            ++at;
+            return true;
+        });
+    }
+
+private:
+    static constexpr const char* SoakUser = "quillon-tool soak";
+
+    // The stepped clock runs hours ahead of the wall clock: a soak starts a
+    // second after the journal's last answer, so that its answers (and its
+    // run, named after its first second) are its own.
+    static std::int64_t startAfterEveryRow(const std::string& path)
+    {
+        std::int64_t start = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        JournalStore store;
+        if (!FileExists(path) || store.OpenReadOnly(path) != JournalStore::OpenResult::Ok)
+            return start;
+        std::int64_t last = 0;
+        store.ForEach(start, [&last](const JournalAnswer& row) {
+            last = std::max(last, row.timeMs);
+            return true;
+        });
+        return std::max(start, last + 1000);
+    }
+
+    static bool sameAnswer(const JournalAnswer& row, const JudgedAnswer& given)
+    {
+        return row.string == given.string && row.fret == given.fret && row.askedNote == given.askedNote &&
+               row.answeredNote == given.answeredNote &&
+               row.verdict == TJournalRecorder::VerdictOf(given.verdict) && row.drillType == given.drillType;
+    }
+
+    JournalWriter m_writer;
+    TJournalRecorder m_recorder;
+    std::int64_t m_startUtcMs = 0;
+    std::int64_t m_session = 0;
+    std::vector<JudgedAnswer> m_given;
+};
+
 int soakCommand(const std::vector<std::string>& args)
 {
     SoakArguments arguments;
@@ -1008,6 +1112,9 @@ int soakCommand(const std::vector<std::string>& args)
         std::fprintf(stderr, "quillon-tool drill: %s\n", setUpProblem.c_str());
         return 1;
     }
+    std::unique_ptr<SoakJournal> journal;
+    if (!arguments.journal.empty())
+        journal = std::make_unique<SoakJournal>(arguments.journal, rig);
     const long memoryBefore = residentKb();
     Tally tally;
     if (isPacing(arguments.type))
@@ -1015,6 +1122,8 @@ int soakCommand(const std::vector<std::string>& args)
     else
         runQuestionsAndAnswers(arguments, rig, tally);
     RunEnd end = stopAndListen(rig);
+    if (journal)
+        journal->Check(tally);
     end.memoryBefore = memoryBefore;
     end.memoryAfter = residentKb();
     const MapCheck map = checkMap(rig, tally);
