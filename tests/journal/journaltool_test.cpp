@@ -1,6 +1,7 @@
 // quillon-tool journal, run as a user would: export, stats and import.
 #include "journal/journalcsv.h"
 #include "journal/journalstore.h"
+#include "journal/sqlitedb.h"
 #include "support/journalfixture.h"
 #include "support/testenv.h"
 #include "support/toolrun.h"
@@ -10,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 
 #include <filesystem>
 
@@ -117,6 +120,58 @@ TEST_F(JournalToolTest, StatsPrintTheProgressFigures)
     EXPECT_EQ(run.line("Ann on guitar"), "Ann on guitar (64 59 55 50 45 40): 11 answers");
     EXPECT_EQ(run.line("  string 1:"), "  string 1: 4 answers, 75% right, median 703 ms");
     EXPECT_EQ(run.line("  weak:"), "  weak: string 3 fret 8, 0% right of the last 1, median 708 ms");
+}
+
+// Killed at any moment while answering, the program leaves a journal that
+// opens whole, holds what was written and takes the next answers.
+TEST(JournalKillTest, AJournalKilledWhileAnswersAreWrittenOpensWholeAndGoesOn)
+{
+    if (BuiltTool().isEmpty())
+        GTEST_SKIP() << "quillon-tool is not built";
+    const std::filesystem::path dir = freshDir("journal-kill");
+    const std::string journal = (dir / "journal.sqlite").string();
+    const auto answersIn = [&journal] {
+        JournalStore store;
+        if (!std::filesystem::exists(journal) ||
+            store.OpenReadOnly(journal) != JournalStore::OpenResult::Ok)
+            return std::int64_t{0};
+        return store.AnswerCount();
+    };
+
+    // GIVEN a soak answering without end into the journal
+    QProcess soak;
+    soak.start(BuiltTool(), {"drill", "soak", "--type", "3", "--questions", "10000000", "--journal",
+                             QString::fromStdString(journal)});
+    ASSERT_TRUE(soak.waitForStarted());
+    // WHEN it is killed once several batches have reached the file
+    constexpr int PollMs = 20;
+    constexpr int GiveUpMs = 300000; // a broken writer, not a slow machine
+    std::int64_t seen = 0;
+    for (int waited = 0; waited < GiveUpMs && soak.state() == QProcess::Running; waited += PollMs) {
+        seen = answersIn();
+        if (seen >= 2000)
+            break;
+        QThread::msleep(PollMs);
+    }
+    ASSERT_GE(seen, 2000) << "the soak wrote nothing: " << soak.readAllStandardError().toStdString();
+    soak.kill();
+    ASSERT_TRUE(soak.waitForFinished());
+
+    // THEN the file passes SQLite's own check and keeps at least what was seen
+    {
+        SqliteDb db;
+        ASSERT_EQ(db.Open(journal, false), 0);
+        SqliteDb::Statement check(db, "PRAGMA integrity_check");
+        ASSERT_EQ(check.Step(), 100 /* a row */);
+        EXPECT_EQ(check.Text(0), "ok");
+    }
+    const std::int64_t kept = answersIn();
+    EXPECT_GE(kept, seen);
+    // AND the next run writes on into the same journal
+    const ToolRun next = RunTool({"drill", "soak", "--type", "4", "--questions", "100", "--journal",
+                                  QString::fromStdString(journal)});
+    EXPECT_EQ(next.exitCode, 0) << next.out << next.err;
+    EXPECT_GE(answersIn(), kept + 100);
 }
 
 } // namespace
