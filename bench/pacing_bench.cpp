@@ -21,9 +21,10 @@
 #include "drill/drill.h"
 #include "drill/drillrunner.h"
 #include "instrument/fretboard.h"
-#include "platform/programdir.h"
 #include "platform/busycores.h"
+#include "platform/programdir.h"
 #include "platform/prompter.h"
+#include "platform/threadpriority.h"
 #include "shell/controlbar.h"
 #include "shell/mainwindow.h"
 #include "sound/midichannels.h"
@@ -58,11 +59,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(__unix__)
-#include <pthread.h>
-#include <sched.h>
-#endif
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -90,17 +86,6 @@ double percentile(std::vector<double> values, double p)
     return values[at];
 }
 
-// The floor asks for the priority the program's sending thread asks for.
-void askRealTime(std::thread& thread)
-{
-#if defined(__unix__)
-    sched_param param{};
-    param.sched_priority = sched_get_priority_max(SCHED_FIFO) - 1;
-    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
-#else
-    (void)thread;
-#endif
-}
 
 OnsetFigures measureRecording(const TRealTimeRecorder& recorder, int ticks)
 {
@@ -253,7 +238,8 @@ void BM_RenderedTicks(benchmark::State& state)
                 floorSynth.send(0x99u | (unsigned(TickNote) << 8) | (78u << 16));
             }
         });
-        askRealTime(floor);
+        // The floor asks for the priority the program's sending thread asks for.
+        AskRealTimePriority(floor);
         const int runMs = int(TickPeriodMs * (wanted + 1.5));
         runUntil([] { return false; }, runMs);
         bar.BtnStop->click();

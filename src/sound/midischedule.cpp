@@ -1,12 +1,10 @@
 #include "sound/midischedule.h"
 
+#include "platform/threadpriority.h"
+
 #include <algorithm>
 #include <vector>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <pthread.h>
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -25,19 +23,6 @@ bool isNoteOff(std::uint32_t word)
     return kind == 0x80 || (kind == 0x90 && message.data2 == 0);
 }
 
-// Real-time scheduling needs a privilege most users lack; without it the
-// thread keeps its priority and only the precision of its sleep counts.
-bool askRealTime(std::thread& thread)
-{
-#if defined(__unix__) || defined(__APPLE__)
-    sched_param param{};
-    param.sched_priority = sched_get_priority_max(SCHED_FIFO) - 1;
-    return pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param) == 0;
-#else
-    (void)thread;
-    return false;
-#endif
-}
 
 } // namespace
 
@@ -70,7 +55,7 @@ void TMidiSchedule::SetOutput(MidiOutput* output)
 void TMidiSchedule::startSender()
 {
     m_sender = std::thread([this] { runSender(); });
-    m_realTime = askRealTime(m_sender);
+    m_realTime = AskRealTimePriority(m_sender);
 }
 
 bool TMidiSchedule::SendingThread() const

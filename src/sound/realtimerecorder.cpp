@@ -1,31 +1,10 @@
 #include "sound/realtimerecorder.h"
 
+#include "platform/threadpriority.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <pthread.h>
-#include <sched.h>
-#endif
-
-namespace {
-
-// A sound card's thread runs at real-time priority where the system allows
-// it; without that a busy machine would starve it and it would catch up in
-// bursts no card makes.
-void askRealTime(std::thread& thread)
-{
-#if defined(__unix__) || defined(__APPLE__)
-    sched_param param{};
-    param.sched_priority = sched_get_priority_max(SCHED_FIFO) - 1;
-    pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &param);
-#else
-    (void)thread;
-#endif
-}
-
-} // namespace
 
 TRealTimeRecorder::TRealTimeRecorder(FluidSynthOutput& synth) : m_synth(synth) {}
 
@@ -40,7 +19,10 @@ void TRealTimeRecorder::Start()
         return;
     m_stop = false;
     m_thread = std::thread([this] { run(); });
-    askRealTime(m_thread);
+    // A sound card's thread runs at real-time priority where the system allows
+    // it; without that a busy machine would starve it and it would catch up in
+    // bursts no card makes.
+    AskRealTimePriority(m_thread);
 }
 
 void TRealTimeRecorder::Stop()
