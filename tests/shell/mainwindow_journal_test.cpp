@@ -5,6 +5,7 @@
 #include "journal/journalstore.h"
 #include "shell/controlbar.h"
 #include "shell/windowfixture.h"
+#include "support/journalfixture.h"
 #include "support/testenv.h"
 
 #include <QComboBox>
@@ -20,20 +21,12 @@ namespace {
 
 void removeJournal()
 {
-    for (const char* suffix : {"", "-wal", "-shm"})
-        std::filesystem::remove(JournalFilePath() + suffix);
+    quillon::test::RemoveJournal(JournalFilePath());
 }
 
 std::vector<JournalAnswer> journalRows()
 {
-    std::vector<JournalAnswer> rows;
-    JournalStore store;
-    if (store.OpenReadOnly(JournalFilePath()) == JournalStore::OpenResult::Ok)
-        store.ForEach(0, [&](const JournalAnswer& answer) {
-            rows.push_back(answer);
-            return true;
-        });
-    return rows;
+    return quillon::test::JournalRows(JournalFilePath());
 }
 
 // Starts a note-to-position drill from the bar and answers its first question right.

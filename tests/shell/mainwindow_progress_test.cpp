@@ -16,6 +16,7 @@
 #include "shell/pageadapter.h"
 #include "shell/pagecommands.h"
 #include "shell/windowfixture.h"
+#include "support/journalfixture.h"
 #include "timing/commandqueue.h"
 
 #include <QComboBox>
@@ -42,23 +43,8 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    static void removeJournal()
-    {
-        for (const char* suffix : {"", "-wal", "-shm"})
-            std::filesystem::remove(JournalFilePath() + suffix);
-    }
-
-    static std::vector<JournalAnswer> journalRows()
-    {
-        std::vector<JournalAnswer> rows;
-        JournalStore store;
-        if (store.OpenReadOnly(JournalFilePath()) == JournalStore::OpenResult::Ok)
-            store.ForEach(0, [&](const JournalAnswer& answer) {
-                rows.push_back(answer);
-                return true;
-            });
-        return rows;
-    }
+    static void removeJournal() { quillon::test::RemoveJournal(JournalFilePath()); }
+    static std::vector<JournalAnswer> journalRows() { return quillon::test::JournalRows(JournalFilePath()); }
 
     // A position-to-note drill answered with the window's answer keys
     // (the piano-like letters z s x d c v g b h n j m): every fourth answer wrong.

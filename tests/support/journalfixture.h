@@ -3,9 +3,12 @@
 // Answers and journals for the journal's tests: a standard guitar setup and
 // an answer with every field set from a few numbers.
 #include "journal/journalanswer.h"
+#include "journal/journalstore.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quillon::test {
 
@@ -35,6 +38,26 @@ inline JournalAnswer FixtureAnswer(std::int64_t timeMs, int string, int fret,
     answer.source = JournalSource::Fretboard;
     answer.session = timeMs / 1000;
     return answer;
+}
+
+// Every answer of the journal at `path`, oldest first; none when it cannot be read.
+inline std::vector<JournalAnswer> JournalRows(const std::string& path)
+{
+    std::vector<JournalAnswer> rows;
+    JournalStore store;
+    if (store.OpenReadOnly(path) == JournalStore::OpenResult::Ok)
+        store.ForEach(0, [&](const JournalAnswer& answer) {
+            rows.push_back(answer);
+            return true;
+        });
+    return rows;
+}
+
+// The journal and its write-ahead files, gone.
+inline void RemoveJournal(const std::string& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path + suffix);
 }
 
 } // namespace quillon::test
